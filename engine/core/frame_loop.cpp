@@ -11,8 +11,7 @@ std::uint64_t FrameLoop::add(FramePhase phase, Hook hook) {
 }
 
 void FrameLoop::remove(std::uint64_t id) {
-  for (auto& hooks : phases_)
-    std::erase_if(hooks, [id](const Entry& e) { return e.id == id; });
+  for (auto& hooks : phases_) std::erase_if(hooks, [id](const Entry& e) { return e.id == id; });
 }
 
 void FrameLoop::runFrame() {
@@ -23,7 +22,8 @@ void FrameLoop::runFrame() {
     ids.reserve(hooks.size());
     for (const auto& e : hooks) ids.push_back(e.id);
     for (std::uint64_t id : ids) {
-      auto it = std::find_if(hooks.begin(), hooks.end(), [id](const Entry& e) { return e.id == id; });
+      auto it =
+          std::find_if(hooks.begin(), hooks.end(), [id](const Entry& e) { return e.id == id; });
       if (it == hooks.end()) continue;
       Hook hook = it->hook;
       hook();

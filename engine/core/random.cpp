@@ -12,7 +12,9 @@ std::uint64_t splitmix64(std::uint64_t& x) {
   z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
   return z ^ (z >> 31);
 }
-std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t rotl(std::uint64_t x, int k) {
+  return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::reseed(std::uint64_t seed) {
@@ -40,15 +42,17 @@ std::int64_t Random::range(std::int64_t lo, std::int64_t hi) {
   const std::uint64_t threshold = (0 - n) % n;
   for (;;) {
     const unsigned __int128 m = static_cast<unsigned __int128>(next()) * n;
-    if (static_cast<std::uint64_t>(m) >= threshold)
-      return lo + static_cast<std::int64_t>(m >> 64);
+    if (static_cast<std::uint64_t>(m) >= threshold) return lo + static_cast<std::int64_t>(m >> 64);
   }
 }
 
 std::int64_t Random::range(double lo, double hi) {
-  return range(static_cast<std::int64_t>(std::trunc(lo)), static_cast<std::int64_t>(std::trunc(hi)));
+  return range(static_cast<std::int64_t>(std::trunc(lo)),
+               static_cast<std::int64_t>(std::trunc(hi)));
 }
 
-double Random::uniform() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
+double Random::uniform() {
+  return static_cast<double>(next() >> 11) * 0x1.0p-53;
+}
 
 }  // namespace engine

@@ -19,6 +19,7 @@ class Random {
 
   // Uniform whole number in the closed range [lo, hi]; the ends may come in either order.
   std::int64_t range(std::int64_t lo, std::int64_t hi);
+  std::int64_t range(int lo, int hi) { return range(std::int64_t{lo}, std::int64_t{hi}); }
   // Fractional ends are cut to whole numbers (towards zero) first.
   std::int64_t range(double lo, double hi);
   // Uniform in [0, 1).

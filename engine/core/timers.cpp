@@ -18,8 +18,8 @@ TimerHandle Timers::performWithDelay(double delayMs, Callback fn, int iterations
 
 TimerHandle Timers::performWithDelay(double delayMs, std::function<void()> fn, int iterations,
                                      std::uint64_t owner) {
-  return performWithDelay(
-      delayMs, Callback([fn = std::move(fn)](int) { fn(); }), iterations, owner);
+  return performWithDelay(delayMs, Callback([fn = std::move(fn)](int) { fn(); }), iterations,
+                          owner);
 }
 
 bool Timers::cancel(TimerHandle& handle) {
@@ -28,15 +28,21 @@ bool Timers::cancel(TimerHandle& handle) {
   return cancelled;
 }
 
-bool Timers::cancel(const TimerHandle& handle) { return timers_.erase(handle.id) > 0; }
+bool Timers::cancel(const TimerHandle& handle) {
+  return timers_.erase(handle.id) > 0;
+}
 
 void Timers::cancelOwned(std::uint64_t owner) {
   std::erase_if(timers_, [owner](const auto& kv) { return kv.second.owner == owner; });
 }
 
-void Timers::cancelAll() { timers_.clear(); }
+void Timers::cancelAll() {
+  timers_.clear();
+}
 
-bool Timers::isPending(const TimerHandle& handle) const { return timers_.contains(handle.id); }
+bool Timers::isPending(const TimerHandle& handle) const {
+  return timers_.contains(handle.id);
+}
 
 void Timers::update() {
   const double now = clock_.nowMs();

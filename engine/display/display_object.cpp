@@ -11,8 +11,12 @@ namespace {
 std::uint64_t gGeneration = 1;
 }
 
-std::uint64_t displayGeneration() { return gGeneration; }
-void markDisplayChanged() { ++gGeneration; }
+std::uint64_t displayGeneration() {
+  return gGeneration;
+}
+void markDisplayChanged() {
+  ++gGeneration;
+}
 
 DisplayObject::~DisplayObject() = default;
 
@@ -72,7 +76,9 @@ Matrix DisplayObject::contentTransform() const {
   return m;
 }
 
-Bounds DisplayObject::contentBounds() const { return contentTransform().applyToBox(localBox()); }
+Bounds DisplayObject::contentBounds() const {
+  return contentTransform().applyToBox(localBox());
+}
 
 bool DisplayObject::isVisibleOnScreen() const {
   for (const DisplayObject* o = this; o; o = o->parent())
@@ -82,25 +88,45 @@ bool DisplayObject::isVisibleOnScreen() const {
 
 double DisplayObject::get(Property p) const {
   switch (p) {
-    case Property::X: return x;
-    case Property::Y: return y;
-    case Property::XScale: return xScale;
-    case Property::YScale: return yScale;
-    case Property::Alpha: return alpha;
-    case Property::Rotation: return rotation;
-    default: return 0;
+    case Property::X:
+      return x;
+    case Property::Y:
+      return y;
+    case Property::XScale:
+      return xScale;
+    case Property::YScale:
+      return yScale;
+    case Property::Alpha:
+      return alpha;
+    case Property::Rotation:
+      return rotation;
+    default:
+      return 0;
   }
 }
 
 void DisplayObject::set(Property p, double v) {
   switch (p) {
-    case Property::X: x = v; break;
-    case Property::Y: y = v; break;
-    case Property::XScale: xScale = v; break;
-    case Property::YScale: yScale = v; break;
-    case Property::Alpha: alpha = v; break;
-    case Property::Rotation: rotation = v; break;
-    default: break;
+    case Property::X:
+      x = v;
+      break;
+    case Property::Y:
+      y = v;
+      break;
+    case Property::XScale:
+      xScale = v;
+      break;
+    case Property::YScale:
+      yScale = v;
+      break;
+    case Property::Alpha:
+      alpha = v;
+      break;
+    case Property::Rotation:
+      rotation = v;
+      break;
+    default:
+      break;
   }
 }
 

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void Group::insert(const DisplayPtr& child) { insert(children_.size() + 1, child); }
+void Group::insert(const DisplayPtr& child) {
+  insert(children_.size() + 1, child);
+}
 
 void Group::insert(std::size_t index, const DisplayPtr& child) {
   if (!child || child.get() == this || child->isRemoved()) return;
@@ -52,21 +54,35 @@ void Group::onRemove() {
 
 double Group::get(Property p) const {
   switch (p) {
-    case Property::MaskX: return maskX;
-    case Property::MaskY: return maskY;
-    case Property::MaskScaleX: return maskScaleX;
-    case Property::MaskScaleY: return maskScaleY;
-    default: return DisplayObject::get(p);
+    case Property::MaskX:
+      return maskX;
+    case Property::MaskY:
+      return maskY;
+    case Property::MaskScaleX:
+      return maskScaleX;
+    case Property::MaskScaleY:
+      return maskScaleY;
+    default:
+      return DisplayObject::get(p);
   }
 }
 
 void Group::set(Property p, double v) {
   switch (p) {
-    case Property::MaskX: maskX = v; break;
-    case Property::MaskY: maskY = v; break;
-    case Property::MaskScaleX: maskScaleX = v; break;
-    case Property::MaskScaleY: maskScaleY = v; break;
-    default: DisplayObject::set(p, v);
+    case Property::MaskX:
+      maskX = v;
+      break;
+    case Property::MaskY:
+      maskY = v;
+      break;
+    case Property::MaskScaleX:
+      maskScaleX = v;
+      break;
+    case Property::MaskScaleY:
+      maskScaleY = v;
+      break;
+    default:
+      DisplayObject::set(p, v);
   }
 }
 

@@ -31,11 +31,17 @@ class Prop {
   const T* operator->() const { return &v_; }
 
   template <class U>
-  Prop& operator+=(const U& d) { return *this = static_cast<T>(v_ + d); }
+  Prop& operator+=(const U& d) {
+    return *this = static_cast<T>(v_ + d);
+  }
   template <class U>
-  Prop& operator-=(const U& d) { return *this = static_cast<T>(v_ - d); }
+  Prop& operator-=(const U& d) {
+    return *this = static_cast<T>(v_ - d);
+  }
   template <class U>
-  Prop& operator*=(const U& d) { return *this = static_cast<T>(v_ * d); }
+  Prop& operator*=(const U& d) {
+    return *this = static_cast<T>(v_ * d);
+  }
 
  private:
   T v_{};

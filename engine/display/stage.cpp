@@ -68,8 +68,10 @@ void Stage::adopt(Group* parent, const DisplayPtr& object) {
 
 GroupPtr Stage::newGroup(Group* parent) {
   auto g = Group::make();
-  if (parent) parent->insert(g);
-  else if (sceneLayer_) sceneLayer_->insert(g);
+  if (parent)
+    parent->insert(g);
+  else if (sceneLayer_)
+    sceneLayer_->insert(g);
   return g;
 }
 
