@@ -1,0 +1,48 @@
+#pragma once
+// Decoded pictures, keyed by path and the file's modification time (and size), so a file
+// rewritten under the same name (work files in the temporary folder) is decoded again.
+// Pictures made in memory (screen captures) live under "memory:" names until dropped.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/display/stage.h"
+#include "engine/render/pixels.h"
+
+namespace engine {
+
+class ImageCache {
+ public:
+  struct Entry {
+    std::shared_ptr<const Pixels> pixels;
+    Size natural;               // size in content units at natural size
+    std::int64_t stamp = 0;     // modification time in ns, 0 for memory pictures
+    std::uint64_t version = 0;  // changes whenever the entry's pixels change
+  };
+
+  // The decoded picture of a file, or of a memory picture. Re-checks the file's time on
+  // every call; decoding happens only when it changed.
+  Result<Entry> get(const std::string& path);
+  // Size for Stage::setImageProbe.
+  Stage::ImageProbe probe();
+
+  // Memory pictures: `natural` is their size in content units (a capture at device scale 2
+  // has twice as many pixels as units).
+  std::string addMemoryImage(Pixels pixels, Size natural);
+  void dropMemoryImage(const std::string& name);
+  static bool isMemoryName(const std::string& path) { return path.rfind("memory:", 0) == 0; }
+
+  // Forgets a file's entry (after writing it ourselves).
+  void forget(const std::string& path);
+  void clear();
+  std::size_t size() const { return entries_.size(); }
+
+ private:
+  std::unordered_map<std::string, Entry> entries_;
+  std::uint64_t nextVersion_ = 1;
+  std::uint64_t nextMemory_ = 1;
+};
+
+}  // namespace engine

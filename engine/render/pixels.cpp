@@ -1,0 +1,58 @@
+#include "engine/render/pixels.h"
+
+#include <SDL2/SDL_image.h>
+
+namespace engine {
+
+Color Pixels::color(int x, int y) const {
+  const std::uint8_t* p = at(x, y);
+  const float a = p[3] / 255.f;
+  if (a <= 0) return {0, 0, 0, 0};
+  return {p[0] / 255.f / a, p[1] / 255.f / a, p[2] / 255.f / a, a};
+}
+
+Status savePng(const Pixels& pixels, const std::string& path) {
+  if (pixels.empty()) return Error{"nothing to save to " + path};
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return Error{std::string("cannot make a surface: ") + SDL_GetError()};
+  for (int y = 0; y < pixels.height; ++y) {
+    auto* row = static_cast<std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
+    for (int x = 0; x < pixels.width; ++x) {
+      const std::uint8_t* p = pixels.at(x, y);
+      std::uint8_t* q = row + x * 4;
+      const int a = p[3];
+      for (int c = 0; c < 3; ++c)
+        q[c] = a ? static_cast<std::uint8_t>(std::min(255, (p[c] * 255 + a / 2) / a)) : 0;
+      q[3] = static_cast<std::uint8_t>(a);
+    }
+  }
+  const int rc = IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  if (rc != 0) return Error{"cannot write " + path + ": " + IMG_GetError()};
+  return {};
+}
+
+Result<Pixels> loadImageFile(const std::string& path) {
+  SDL_Surface* raw = IMG_Load(path.c_str());
+  if (!raw) return Error{"cannot load image " + path + ": " + IMG_GetError()};
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  if (!s) return Error{"cannot convert image " + path + ": " + SDL_GetError()};
+  Pixels out(s->w, s->h);
+  for (int y = 0; y < s->h; ++y) {
+    const auto* row =
+        static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
+    for (int x = 0; x < s->w; ++x) {
+      const std::uint8_t* p = row + x * 4;
+      std::uint8_t* q = out.at(x, y);
+      const int a = p[3];
+      for (int c = 0; c < 3; ++c) q[c] = static_cast<std::uint8_t>((p[c] * a + 127) / 255);
+      q[3] = static_cast<std::uint8_t>(a);
+    }
+  }
+  SDL_FreeSurface(s);
+  return out;
+}
+
+}  // namespace engine
