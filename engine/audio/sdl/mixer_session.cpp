@@ -1,0 +1,63 @@
+#include "engine/audio/sdl/mixer_session.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
+
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kFrequency = 44100;
+constexpr int kOutputChannels = 2;
+constexpr int kChunkFrames = 1024;  // about 23 ms of latency at 44.1 kHz
+
+std::weak_ptr<MixerSession> gSession;
+
+Status openOutput() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Error{SDL_GetError()};
+  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames) != 0) {
+    std::string why = Mix_GetError();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return Error{why};
+  }
+  return Status::success();
+}
+
+}  // namespace
+
+Result<std::shared_ptr<MixerSession>> MixerSession::acquire() {
+  if (auto s = gSession.lock()) return s;
+
+  Status opened = openOutput();
+  if (!opened) {
+    logLine("audio: no sound device (" + opened.error() + "); playing silently");
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    opened = openOutput();
+    if (!opened) return Error{"cannot open any audio output: " + opened.error()};
+  }
+  // Decoders load on demand; asking up front only tells us early when one is missing.
+  const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
+  if ((Mix_Init(wanted) & wanted) != wanted) logLine("audio: " + std::string(Mix_GetError()));
+
+  auto s = std::shared_ptr<MixerSession>(new MixerSession());
+  const char* driver = SDL_GetCurrentAudioDriver();
+  s->driver_ = driver ? driver : "";
+  Uint16 format = 0;
+  Mix_QuerySpec(&s->frequency_, &format, &s->channels_);
+  s->bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
+  Mix_AllocateChannels(Audio::kChannels);
+  gSession = s;
+  return s;
+}
+
+MixerSession::~MixerSession() {
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  Mix_Quit();
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace engine
