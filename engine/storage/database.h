@@ -8,8 +8,8 @@
 //   auto rows = db->query("SELECT v FROM t WHERE k = ?", {std::string("a'b")});
 //   rows->at(0).find("v")  ->  SqlValue
 //
-// The database refuses to open through a symbolic link, runs in SQLite's defensive mode
-// and never loads extensions.
+// The database refuses a path that passes through a symbolic link (Folders' paths are
+// canonical, so theirs never do), runs in SQLite's defensive mode and loads no extensions.
 
 #include <cstdint>
 #include <memory>

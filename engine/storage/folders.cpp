@@ -237,6 +237,7 @@ Result<std::string> Folders::resolveWritable(const std::string& relative, BaseDi
 Result<std::string> Folders::resolveEntry(const std::string& relative, BaseDir base) const {
   // The folder is confined; the last name itself may be a link, which is replaced or
   // removed, never followed.
+  if (relative.find('\0') != std::string::npos) return Error{"path holds a NUL byte"};
   std::string trimmed = relative;
   while (!trimmed.empty() && trimmed.back() == '/') trimmed.pop_back();
   std::size_t slash = trimmed.rfind('/');

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/stage.h"
 #include "engine/storage/database.h"
 #include "engine/storage/folders.h"
 #include "engine/storage/json.h"
@@ -113,6 +114,12 @@ TEST_F(Confinement, StageResolverUsesTheBase) {
   auto folders =
       Folders::open({.resourceDir = root.string(), .dataDir = (tmp.path / "data").string()});
   ASSERT_TRUE(folders) << folders.error();
+  Stage stage;
+  stage.setPathResolver(folders->resolver());
+  EXPECT_FALSE(stage.resolvePath("link_out/secret.txt"));
+  EXPECT_EQ(stage.newImage(nullptr, "link_out/secret.txt"), nullptr);
+  EXPECT_EQ(fs::path(*stage.resolvePath("sub/file.txt")), fs::canonical(root) / "sub/file.txt");
+
   auto resolve = folders->resolver();
   auto img = resolve("sub/file.txt", BaseDir::Resource);
   ASSERT_TRUE(img);
