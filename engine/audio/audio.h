@@ -66,7 +66,7 @@ using AudioCallback = std::function<void(const AudioCompletion&)>;
 struct PlayOptions {
   int channel = 0;  // 1..32; 0 picks the lowest free channel from 2 up
   int loops = 0;    // plays after the first; -1 (or any negative) loops until stopped
-  AudioCallback onComplete;
+  AudioCallback onComplete = nullptr;
 };
 
 class Audio {

@@ -26,17 +26,17 @@ void putLe(std::uint8_t* p, std::uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-Status writeAll(int fd, const void* data, std::size_t size, off_t offset) {
+Status writeAll(int fd, const void* data, std::size_t size, std::uint64_t offset) {
   const auto* p = static_cast<const std::uint8_t*>(data);
   while (size > 0) {
-    const ssize_t n = offset >= 0 ? ::pwrite(fd, p, size, offset) : ::write(fd, p, size);
+    const ssize_t n = ::pwrite(fd, p, size, static_cast<off_t>(offset));
     if (n < 0) {
       if (errno == EINTR) continue;
       return Error{errnoText("cannot write recording")};
     }
     p += n;
     size -= static_cast<std::size_t>(n);
-    if (offset >= 0) offset += n;
+    offset += static_cast<std::uint64_t>(n);
   }
   return Status::success();
 }
@@ -112,12 +112,12 @@ Status WavFileWriter::append(const std::int16_t* samples, std::size_t count) {
   if (dataBytes_ + bytes > kMaxDataBytes) return Error{"recording is too long"};
   Status s;
   if constexpr (std::endian::native == std::endian::little) {
-    s = writeAll(fd_, samples, bytes, -1);
+    s = writeAll(fd_, samples, bytes, kHeaderBytes + dataBytes_);
   } else {
     std::vector<std::uint8_t> le(bytes);
     for (std::size_t i = 0; i < count; ++i)
       putLe(le.data() + 2 * i, static_cast<std::uint16_t>(samples[i]), 2);
-    s = writeAll(fd_, le.data(), le.size(), -1);
+    s = writeAll(fd_, le.data(), le.size(), kHeaderBytes + dataBytes_);
   }
   if (s) dataBytes_ += bytes;
   return s;

@@ -34,7 +34,8 @@ Result<std::shared_ptr<MixerSession>> MixerSession::acquire() {
   Status opened = openOutput();
   if (!opened) {
     logLine("audio: no sound device (" + opened.error() + "); playing silently");
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    // Override: an SDL_AUDIODRIVER naming the device that failed must not win again.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
     opened = openOutput();
     if (!opened) return Error{"cannot open any audio output: " + opened.error()};
   }

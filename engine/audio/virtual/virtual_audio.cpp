@@ -50,7 +50,8 @@ void VirtualAudio::doHalt(int channel) {
 
 bool VirtualAudio::doIsPlaying(int channel) const {
   auto it = playing_.find(channel);
-  return it != playing_.end() && clock_.nowMs() < it->second.endMs;
+  // A frame of 1000/60 ms does not add up exactly; a hair short of the end is the end.
+  return it != playing_.end() && clock_.nowMs() + 1e-6 < it->second.endMs;
 }
 
 void VirtualAudio::doSetVolume(int channel, double volume) {
