@@ -4,6 +4,11 @@
 
 namespace engine {
 
+Group::~Group() {
+  // Children the app still holds outlive us: they must not point back at a freed group.
+  for (const auto& c : children_) c->parent_ = nullptr;
+}
+
 void Group::insert(const DisplayPtr& child) {
   insert(children_.size() + 1, child);
 }

@@ -14,6 +14,7 @@ namespace engine {
 class Group : public DisplayObject {
  public:
   static std::shared_ptr<Group> make() { return std::shared_ptr<Group>(new Group(Kind::Group)); }
+  ~Group() override;
 
   // Appends (or moves) a child to the top of this group; `index` places it instead, 0 being
   // the bottom. Moving keeps the child's transitions and listeners.

@@ -152,6 +152,18 @@ TEST_F(Tree, WritesThatChangeNothingLeaveTheDisplayUnchanged) {
   EXPECT_GT(displayGeneration(), before);
 }
 
+TEST(TreeLifetime, ChildOutlivingItsStageCanStillBeRemoved) {
+  std::shared_ptr<Rect> kept;
+  {
+    Stage stage;
+    kept = stage.newRect(stage.newGroup().get(), 0, 0, 1, 1);
+  }
+  EXPECT_EQ(kept->parent(), nullptr);
+  EXPECT_EQ(kept->stage(), nullptr);
+  kept->removeSelf();
+  EXPECT_TRUE(kept->isRemoved());
+}
+
 TEST_F(Tree, MissingImageIsNull) {
   stage.setImageProbe([](const std::string& p) -> Result<Size> { return Error{"no " + p}; });
   EXPECT_EQ(stage.newImage(nullptr, "missing.png"), nullptr);
