@@ -1,0 +1,165 @@
+#include "engine/platform/engine.h"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+Result<std::unique_ptr<Engine>> Engine::create(const EngineOptions& options) {
+  std::unique_ptr<Engine> e(new Engine(options));
+  if (Status s = e->init(); !s) return Error{s.error()};
+  return e;
+}
+
+Engine::Engine(const EngineOptions& options) : options_(options) {}
+
+Status Engine::init() {
+  // The mouse is its own finger; touch screens' made-up mouse events are dropped by input.
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  // The Android back key arrives as a key instead of ending the activity.
+  SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+  if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
+    return Error{std::string("cannot start SDL events: ") + SDL_GetError()};
+  sdlEvents_ = true;
+
+  if (options_.virtualClock) {
+    auto vc = std::make_unique<VirtualClock>();
+    virtual_ = vc.get();
+    clock_ = std::move(vc);
+  } else {
+    clock_ = std::make_unique<RealClock>();
+  }
+  timers_ = std::make_unique<Timers>(*clock_);
+  loop_ = std::make_unique<FrameLoop>();
+  text_ = std::make_unique<TextEngine>();
+  stage_ = std::make_unique<Stage>();
+  stage_->setTextMeasurer(text_->measurer());
+  transitions_ = std::make_unique<Transitions>(*clock_, *stage_);
+  input_ = std::make_unique<Input>(*stage_, *clock_);
+  input_->setSimulator(options_.simulator);
+  // A hidden window's focus means nothing; only real windows suspend on focus loss.
+  input_->setWindowFocusIsSuspend(!options_.headless);
+  scenes_ = std::make_unique<SceneManager>(*stage_, *timers_, *transitions_);
+  urlOpener_ = std::make_shared<SystemUrlOpener>();
+
+  if (options_.render) {
+    RenderDeviceOptions dev;
+    const double scale = options_.headless ? std::max(0.1, options_.deviceScale) : 1.0;
+    dev.width = static_cast<int>(std::lround(options_.width * scale));
+    dev.height = static_cast<int>(std::lround(options_.height * scale));
+    dev.headless = options_.headless;
+    dev.title = options_.title;
+    auto made = RenderDevice::create(dev);
+    if (!made) return Error{made.error()};
+    device_ = std::move(*made);
+    renderer_ = std::make_unique<Renderer>(*device_, *stage_, text_.get());
+    stage_->setImageProbe(renderer_->imageProbe());
+  }
+  updateViewport();
+
+  loop_->add(FramePhase::Input, [this] { pumpEvents(); });
+  loop_->add(FramePhase::Timers, [this] { timers_->update(); });
+  loop_->add(FramePhase::Transitions, [this] { transitions_->update(); });
+  loop_->add(FramePhase::Scenes, [this] { scenes_->update(); });
+  if (renderer_) renderer_->attach(*loop_);
+
+  // The oldest key listener, so it hears only what nothing else handled: a back key that no
+  // screen takes leaves the app, as the system does on a phone.
+  input_->addKeyListener([this](const KeyEvent& k) {
+    if (!k.isBack() || k.phase != KeyPhase::Down) return false;
+    logLine("back key not handled: leaving");
+    requestExit(0);
+    return true;
+  });
+  return {};
+}
+
+Engine::~Engine() {
+  renderer_.reset();
+  device_.reset();
+  scenes_.reset();
+  input_.reset();
+  transitions_.reset();
+  stage_.reset();
+  text_.reset();
+  loop_.reset();
+  timers_.reset();
+  clock_.reset();
+  if (sdlEvents_) SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
+void Engine::setUrlOpener(std::shared_ptr<UrlOpener> opener) {
+  urlOpener_ = opener ? std::move(opener) : std::make_shared<SystemUrlOpener>();
+}
+
+void Engine::updateViewport() {
+  if (device_) {
+    // Mouse and finger events come in window units, which is what input maps.
+    const Viewport v = device_->windowViewport();
+    input_->setViewport(v);
+    stage_->setVisibleArea(v.visibleContent());
+  } else {
+    const Viewport v = Viewport::fillAndCrop(options_.width, options_.height);
+    input_->setViewport(v);
+    stage_->setVisibleArea(v.visibleContent());
+  }
+}
+
+void Engine::pumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING) {
+      requestExit(0);
+      continue;
+    }
+    if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                      e.window.event == SDL_WINDOWEVENT_RESIZED))
+      updateViewport();
+    if (renderer_) renderer_->handleEvent(e);
+    std::vector<SdlListener> copy;
+    for (const auto& [id, fn] : sdlListeners_) copy.push_back(fn);
+    for (auto& fn : copy) fn(e);
+    input_->handleSdlEvent(e);
+  }
+}
+
+void Engine::runFrame() {
+  ++frames_;
+  // Whole frames from zero, so time never drifts by rounding.
+  if (virtual_) virtual_->set(static_cast<double>(frames_) * kFrameMs);
+  loop_->runFrame();
+}
+
+int Engine::run() {
+  while (!exitRequested_) {
+    const double start = clock_->nowMs();
+    runFrame();
+    if (!virtual_ && !exitRequested_) {
+      const double left = start + kFrameMs - clock_->nowMs();
+      if (left >= 1) SDL_Delay(static_cast<Uint32>(left));
+    }
+  }
+  return exitCode_;
+}
+
+void Engine::requestExit(int code) {
+  if (exitRequested_) return;
+  exitRequested_ = true;
+  exitCode_ = code;
+  input_->deliverAppEvent(AppEvent::Exit);
+}
+
+std::uint64_t Engine::addSdlListener(SdlListener l) {
+  sdlListeners_.emplace(nextSdlListener_, std::move(l));
+  return nextSdlListener_++;
+}
+
+void Engine::removeSdlListener(std::uint64_t id) {
+  sdlListeners_.erase(id);
+}
+
+}  // namespace engine
