@@ -9,8 +9,7 @@ import wave
 import numpy as np
 
 VOICE = "voice_cmu_us_slt_arctic_hts"
-VOICE_RATE = 0.88      # HTS speaking rate below 1 is slower, for small children
-VOICE_PITCH = 150      # cents up: a little brighter and younger than the stock voice
+VOICE_RATE = 0.9       # HTS speaking rate below 1 is slower, for small children
 VOICE_SR = 22050
 SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 
@@ -51,7 +50,7 @@ def to_mp3(wav_path, mp3_path, mono=True, bitrate=48, sr=VOICE_SR):
 
 # ---- voices ----
 
-def speak(text, mp3_path, rate=VOICE_RATE, pitch=VOICE_PITCH, pad=0.08):
+def speak(text, mp3_path, rate=VOICE_RATE, pad=0.08):
     """Says the text with festival's slt voice, trims the silence around it and writes MP3."""
     with tempfile.TemporaryDirectory() as tmp:
         txt = os.path.join(tmp, "t.txt")
@@ -62,10 +61,11 @@ def speak(text, mp3_path, rate=VOICE_RATE, pitch=VOICE_PITCH, pad=0.08):
         run(["text2wave", "-eval", "(%s)" % VOICE,
              "-eval", "(set! hts_engine_params (append hts_engine_params (list '(\"-r\" %s))))" % rate,
              txt, "-o", raw])
-        # trim leading and trailing silence, lift the pitch a touch, level and pad
+        # trim the silence around the words, level and pad. (Raising the pitch was tried: it made
+        # the voice far harder for a recogniser to follow, so it stays as festival makes it.)
         run(["sox", raw, "-r", str(VOICE_SR), "-c", "1", out,
-             "silence", "1", "0.02", "0.5%", "reverse", "silence", "1", "0.02", "0.5%", "reverse",
-             "pitch", str(pitch), "gain", "-n", "-1.5", "pad", str(pad), str(pad)])
+             "silence", "1", "0.01", "0.2%", "reverse", "silence", "1", "0.01", "0.2%", "reverse",
+             "gain", "-n", "-1.5", "pad", str(pad), str(pad)])
         to_mp3(out, mp3_path)
 
 
@@ -237,4 +237,7 @@ def render_loop(midi_path, wav_path, seconds, sr=44100, gain=0.6):
         loop[:m] = data[:m]
         tail = data[n:]
         loop[:len(tail)] += tail[:n]
+        peak = np.max(np.abs(loop))
+        if peak > 0:
+            loop *= 0.5 / peak  # about -6 dBFS: under the voices, not lost behind them
         write_wav(wav_path, loop, rsr, loop.shape[1])

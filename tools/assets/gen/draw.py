@@ -259,8 +259,8 @@ def text(ctx, s, size, cx, cy, color=style.WHITE, weight="Bold", outline=None, o
     else:
         x = cx - logical.x - logical.width / 2
         y = cy - logical.y - logical.height / 2
-    if width and align == "center":
-        x = cx - width / 2
+    if width:
+        x = cx - width / 2  # the layout box is `width` wide; Pango aligns inside it
     passes = []
     if shadow:
         passes.append(("shadow", shadow))
@@ -436,9 +436,9 @@ def banner(w, h, color, label, size=None, margin=10):
     c = Canvas(w, h)
     body = c.layer()
     ctx = body.ctx
-    tail = h * 0.22
+    tail = h * 0.2
     mid_y = h / 2
-    bh = h - 2 * margin - 10
+    bh = h - 2 * margin - 6
     top = mid_y - bh / 2
     # ribbon ends, behind the main band
     for side in (-1, 1):
