@@ -57,6 +57,35 @@ void initCurlOnce() {
 
 }  // namespace
 
+bool isLoopbackHttpUrl(std::string_view url) {
+  if (!startsWithNoCase(url, "http://")) return false;
+  std::string_view rest = url.substr(7);
+  rest = rest.substr(0, rest.find_first_of("/?#"));
+  if (rest.find('@') != rest.npos) return false;  // no user info tricks
+  std::string_view host = rest;
+  if (host.starts_with("[")) {
+    host = host.substr(0, host.find(']') + 1);
+    return host == "[::1]";
+  }
+  host = host.substr(0, host.find(':'));
+  if (equalsNoCase(host, "localhost")) return true;
+  // 127.x.y.z written as four decimal parts.
+  if (!host.starts_with("127.")) return false;
+  int parts = 0;
+  std::size_t i = 0;
+  while (i <= host.size()) {
+    const std::size_t dot = std::min(host.find('.', i), host.size());
+    const std::string_view part = host.substr(i, dot - i);
+    if (part.empty() || part.size() > 3) return false;
+    for (char c : part)
+      if (c < '0' || c > '9') return false;
+    if (std::stoi(std::string(part)) > 255) return false;
+    ++parts;
+    i = dot + 1;
+  }
+  return parts == 4;
+}
+
 std::string HttpResponse::header(std::string_view name) const {
   for (const auto& [n, v] : headers)
     if (equalsNoCase(n, name)) return v;

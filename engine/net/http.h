@@ -53,6 +53,10 @@ struct HttpResponse {
   std::string header(std::string_view name) const;
 };
 
+// Whether `url` is plain http to this machine (127.0.0.0/8, localhost, [::1]): the only
+// addresses for which callers give allowPlainHttp, so nothing leaves the machine unencrypted.
+bool isLoopbackHttpUrl(std::string_view url);
+
 class Http {
  public:
   using Callback = std::function<void(const HttpResponse&)>;

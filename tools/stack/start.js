@@ -1,0 +1,185 @@
+#!/usr/bin/env node
+// Starts the local back-end on 127.0.0.1, each service on a free port:
+//   - dynalite (table service) with the app's tables and seed records
+//   - a server-time endpoint answering {"statusCode":200,"body":<ms>}
+//   - s3rver (object storage) with one bucket
+// and writes a settings file pointing the app at them (plain http, dummy keys).
+//
+//   node start.js [--dir DIR] [--exit-with-parent]
+//
+// DIR (default: a "fennick-stack" folder in the system's temporary folder) receives
+// settings.json, stack.pid and the object store's files. The settings file appears only
+// once every service answers, so a caller can wait for it. `node stop.js --dir DIR` ends
+// this process, and with it everything it started.
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+const dynalite = require('dynalite');
+const S3rver = require('s3rver');
+
+const HOST = '127.0.0.1';
+const APP_ID = 'com.quenlark.Fennick';
+const BUCKET = 'fennick-local';
+
+function parseArgs(argv) {
+  const args = { dir: path.join(os.tmpdir(), 'fennick-stack'), exitWithParent: false };
+  for (let i = 0; i < argv.length; i++) {
+    if (argv[i] === '--dir' && i + 1 < argv.length) args.dir = path.resolve(argv[++i]);
+    else if (argv[i] === '--exit-with-parent') args.exitWithParent = true;
+    else {
+      console.error(`start.js: unknown argument ${argv[i]}`);
+      process.exit(2);
+    }
+  }
+  return args;
+}
+
+function listen(server) {
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(0, HOST, () => resolve(server.address().port));
+  });
+}
+
+// dynalite checks only the shape of the signature, so set-up requests carry a dummy one.
+function tableCall(port, operation, body) {
+  const payload = JSON.stringify(body);
+  return new Promise((resolve, reject) => {
+    const req = http.request(
+      {
+        host: HOST,
+        port,
+        method: 'POST',
+        path: '/',
+        headers: {
+          'Content-Type': 'application/x-amz-json-1.0',
+          'X-Amz-Target': `DynamoDB_20120810.${operation}`,
+          'X-Amz-Date': '20240101T000000Z',
+          Authorization:
+            'AWS4-HMAC-SHA256 Credential=LOCAL/20240101/local/dynamodb/aws4_request, ' +
+            'SignedHeaders=host;x-amz-date;x-amz-target, Signature=00',
+          'Content-Length': Buffer.byteLength(payload),
+        },
+      },
+      (res) => {
+        let text = '';
+        res.on('data', (d) => (text += d));
+        res.on('end', () =>
+          res.statusCode === 200
+            ? resolve(JSON.parse(text))
+            : reject(new Error(`${operation}: ${res.statusCode} ${text}`)),
+        );
+      },
+    );
+    req.on('error', reject);
+    req.end(payload);
+  });
+}
+
+function serverTime(req, res) {
+  if (req.method === 'GET' && req.url.endsWith('/qk-getservertime')) {
+    res.writeHead(200, { 'Content-Type': 'application/json' });
+    res.end(JSON.stringify({ statusCode: 200, body: Date.now() }));
+  } else {
+    res.writeHead(404, { 'Content-Type': 'text/plain' });
+    res.end('not found\n');
+  }
+}
+
+function writeAtomically(file, text) {
+  const tmp = `${file}.${process.pid}.tmp`;
+  fs.writeFileSync(tmp, text, { mode: 0o600 });
+  fs.renameSync(tmp, file);
+}
+
+async function main() {
+  const args = parseArgs(process.argv.slice(2));
+  fs.mkdirSync(args.dir, { recursive: true, mode: 0o700 });
+  const pidFile = path.join(args.dir, 'stack.pid');
+  const settingsFile = path.join(args.dir, 'settings.json');
+  fs.rmSync(settingsFile, { force: true });
+  writeAtomically(pidFile, `${process.pid}\n`);
+
+  const tables = dynalite({ createTableMs: 0, deleteTableMs: 0, updateTableMs: 0 });
+  const tablePort = await listen(tables);
+  for (const def of JSON.parse(fs.readFileSync(path.join(__dirname, 'tables.json'), 'utf8')))
+    await tableCall(tablePort, 'CreateTable', {
+      ...def,
+      ProvisionedThroughput: { ReadCapacityUnits: 5, WriteCapacityUnits: 5 },
+    });
+  const seed = JSON.parse(fs.readFileSync(path.join(__dirname, 'seed.json'), 'utf8'));
+  for (const [table, items] of Object.entries(seed))
+    for (const item of items) await tableCall(tablePort, 'PutItem', { TableName: table, Item: item });
+
+  const time = http.createServer(serverTime);
+  const timePort = await listen(time);
+
+  const storeDir = path.join(args.dir, 'objects');
+  fs.mkdirSync(storeDir, { recursive: true });
+  // s3rver expects header signatures with an x-amz-date line the app never sends, so
+  // signatures are accepted when well formed; its fixed key id is still required.
+  const objects = new S3rver({
+    address: HOST,
+    port: 0,
+    directory: storeDir,
+    silent: true,
+    allowMismatchedSignatures: true,
+    configureBuckets: [{ name: BUCKET }],
+  });
+  const { port: objectPort } = await objects.run();
+
+  const settings = {
+    awsddbAccessKeyId: 'AKIDLOCALSTACK000000',
+    awsddbSecret: 'localstackdummysecretkey0000000000000000',
+    awsddbRegion: 'ap-southeast-1',
+    appId: 'local-app-id',
+    apiKey: 'local-api-key',
+    tableServiceEndpoint: `http://${HOST}:${tablePort}`,
+    serverTimeUrl: `http://${HOST}:${timePort}/local/qk-getservertime`,
+    objectStorageEndpoint: `http://${HOST}:${objectPort}`,
+    objectStorageBucket: BUCKET,
+    AWS_Access_Key_ID: 'S3RVER',
+    AWS_Secret_Key: 'S3RVER',
+    appName: APP_ID,
+  };
+  writeAtomically(settingsFile, JSON.stringify(settings, null, 2) + '\n');
+
+  console.log(`local stack: pid ${process.pid}`);
+  console.log(`  table service   ${settings.tableServiceEndpoint}`);
+  console.log(`  server time     ${settings.serverTimeUrl}`);
+  console.log(`  object storage  ${settings.objectStorageEndpoint} (bucket ${BUCKET})`);
+  console.log(`  settings        ${settingsFile}`);
+  console.log(`  stop with: node ${path.join(__dirname, 'stop.js')} --dir ${args.dir}`);
+
+  let stopping = false;
+  const stop = () => {
+    if (stopping) return;
+    stopping = true;
+    fs.rmSync(settingsFile, { force: true });
+    try {
+      if (fs.readFileSync(pidFile, 'utf8').trim() === String(process.pid)) fs.rmSync(pidFile);
+    } catch (_) {
+      // already gone
+    }
+    // Servers may hold keep-alive connections; do not wait for them.
+    process.exit(0);
+  };
+  process.on('SIGTERM', stop);
+  process.on('SIGINT', stop);
+  process.on('SIGHUP', stop);
+  if (args.exitWithParent) {
+    const parent = process.ppid;
+    setInterval(() => {
+      if (process.ppid !== parent) stop();
+    }, 500).unref();
+    // Keep running even with the interval unref'd: the servers hold the loop open.
+  }
+}
+
+main().catch((err) => {
+  console.error(`local stack: failed to start: ${err.message}`);
+  process.exit(1);
+});
