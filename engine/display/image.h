@@ -36,6 +36,13 @@ class Image : public DisplayObject {
 
  protected:
   explicit Image(Kind k) : DisplayObject(k) {}
+  // For kinds of image made elsewhere (sprites): the file and its size, drawn at that size.
+  Image(Kind k, std::string path, Size natural)
+      : DisplayObject(k),
+        boxWidth(natural.width),
+        boxHeight(natural.height),
+        path_(std::move(path)),
+        natural_(natural) {}
 
  private:
   std::string path_;

@@ -45,6 +45,10 @@ class Stage {
   void setImageProbe(ImageProbe p) { probeImage_ = std::move(p); }
   void setTextMeasurer(TextMeasurer m) { measureText_ = std::move(m); }
   Result<std::string> resolvePath(const std::string& path, BaseDir base = BaseDir::Resource) const;
+  // The pixel size of an image file, through the image probe (as newImage learns it).
+  Result<Size> probeImage(const std::string& absolutePath) const {
+    return probeImage_(absolutePath);
+  }
   const TextMeasurer& textMeasurer() const { return measureText_; }
 
   // Factories. A null parent means the scene layer. Images answer null (and log a line)

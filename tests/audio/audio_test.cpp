@@ -1,5 +1,6 @@
 // Channels and completions on the virtual back-end.
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -207,6 +208,8 @@ TEST_F(VirtualAudioTest, SoundsLastTheirDecodedLength) {
     ASSERT_EQ(heard.size(), 1u) << path;
     EXPECT_NEAR(heard[0].atMs - start, ms, VirtualClock::kFrameMs + 1) << path;
   }
+  // Decoding the MP3 touched no sound device.
+  EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
 }
 
 TEST_F(VirtualAudioTest, TheLogShowsWhatTheAppAsked) {

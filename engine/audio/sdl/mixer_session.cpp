@@ -28,10 +28,19 @@ Status openOutput() {
 
 }  // namespace
 
-Result<std::shared_ptr<MixerSession>> MixerSession::acquire() {
+Result<std::shared_ptr<MixerSession>> MixerSession::acquire(bool silent) {
   if (auto s = gSession.lock()) return s;
 
-  Status opened = openOutput();
+  Status opened;
+  if (silent && SDL_WasInit(SDL_INIT_AUDIO) == 0) {
+    // Only for this start of the audio subsystem; later ones choose as usual.
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    opened = openOutput();
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!opened) return Error{"cannot open the silent audio driver: " + opened.error()};
+  } else {
+    opened = openOutput();
+  }
   if (!opened) {
     logLine("audio: no sound device (" + opened.error() + "); playing silently");
     // Override: an SDL_AUDIODRIVER naming the device that failed must not win again.

@@ -5,6 +5,10 @@
 // When no sound device opens (no sound card, a server that is down), the session falls
 // back to SDL's dummy driver: nothing is heard, but sounds load, play for their length
 // and complete, so the app behaves the same.
+//
+// A session asked for silently (decoding only) opens on the dummy driver when audio is not
+// in use yet, so headless runs touch no sound device. While it is open, playback shares
+// it and is silent too; the two are not meant to be used together.
 
 #include <memory>
 #include <string>
@@ -15,7 +19,7 @@ namespace engine {
 
 class MixerSession {
  public:
-  static Result<std::shared_ptr<MixerSession>> acquire();
+  static Result<std::shared_ptr<MixerSession>> acquire(bool silent = false);
   ~MixerSession();
   MixerSession(const MixerSession&) = delete;
   MixerSession& operator=(const MixerSession&) = delete;

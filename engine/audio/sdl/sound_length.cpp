@@ -38,7 +38,7 @@ Result<double> SoundLength::measure(const std::string& absolutePath) {
   }
 
   if (!session_) {
-    auto s = MixerSession::acquire();
+    auto s = MixerSession::acquire(/*silent=*/true);
     if (!s) return Error{"cannot decode " + absolutePath + ": " + s.error()};
     session_ = *s;
   }

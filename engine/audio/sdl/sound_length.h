@@ -12,9 +12,9 @@ class MixerSession;
 
 class SoundLength {
  public:
-  // Milliseconds of one pass through the file. WAV files are read without a sound device;
-  // other formats are decoded through the mixer, which is opened on first need and kept
-  // for later calls.
+  // Milliseconds of one pass through the file. WAV files are read directly; other formats
+  // are decoded through the mixer, opened silently (no sound device) on first need and
+  // kept for later calls.
   Result<double> measure(const std::string& absolutePath);
 
  private:
