@@ -19,6 +19,7 @@
 //
 // A body goes when its object is removed from the display, when removeBody() is called,
 // or with the world. No app code runs inside a step (there are no collision listeners).
+// The stage and the frame loop must outlive the world.
 
 #include <box2d/b2_math.h>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Steps every live sprite once a frame (FramePhase::Transitions). Sprites are held weakly:
-// one the app lets go of, or removes from the display, simply drops out.
+// one the app lets go of, or removes from the display, simply drops out. The frame loop
+// must outlive the animator.
 //
 //   auto sheet = SpriteSheet::load(stage, "LearnAlphabetBig/bubble_sprite.png", 116, 179);
 //   auto bubble = animator.newSprite(stage, nullptr, *sheet,
