@@ -61,9 +61,10 @@ def speak(text, mp3_path, rate=VOICE_RATE, pad=0.08):
         run(["text2wave", "-eval", "(%s)" % VOICE,
              "-eval", "(set! hts_engine_params (append hts_engine_params (list '(\"-r\" %s))))" % rate,
              txt, "-o", raw])
-        # trim the silence around the words, level and pad. (Raising the pitch was tried: it made
+        # trim the silence around the words, level and pad; -R -D: no random dither, so the same
+        # text always gives the same file. (Raising the pitch was tried: it made
         # the voice far harder for a recogniser to follow, so it stays as festival makes it.)
-        run(["sox", raw, "-r", str(VOICE_SR), "-c", "1", out,
+        run(["sox", "-R", "-D", raw, "-r", str(VOICE_SR), "-c", "1", out,
              "silence", "1", "0.01", "0.2%", "reverse", "silence", "1", "0.01", "0.2%", "reverse",
              "gain", "-n", "-1.5", "pad", str(pad), str(pad)])
         to_mp3(out, mp3_path)

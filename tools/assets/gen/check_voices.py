@@ -76,7 +76,8 @@ def check_letter_phones():
     bad = 0
     for k, got in zip(sorted(words), phones):
         want = [p for p in prons.get(k, []) if k != "a" or p != ["ah"]]  # "a" as a letter is "ey"
-        ok = got in want
+        same = lambda ps: [("ah" if p == "ax" else p) for p in ps]  # noqa: E731 (schwa or not)
+        ok = same(got) in [same(w) for w in want]
         bad += not ok
         if not ok:
             print("MISS   letter %s: festival says %s, the dictionary has %s" % (k, " ".join(got), want))
