@@ -1,0 +1,76 @@
+#include "shell/app.h"
+
+#include "engine/audio/sdl/sdl_audio.h"
+#include "engine/audio/virtual/virtual_audio.h"
+#include "engine/core/log.h"
+
+namespace shell {
+
+engine::Result<std::unique_ptr<App>> App::create(const AppOptions& options) {
+  std::unique_ptr<App> app(new App(options));
+  if (auto status = app->init(); !status) return engine::Error{status.error()};
+  return app;
+}
+
+App::App(const AppOptions& options) : options_(options), random_(options.seed) {}
+
+App::~App() {
+  // Modules go newest first, while every service they use is still there.
+  modules_.clear();
+  while (!moduleOrder_.empty()) moduleOrder_.pop_back();
+  // Sounds go before the mixer, overlays before the stage.
+  state_.bgSound.reset();
+  state_.clapping.reset();
+  state_.activityIndicator.reset();
+  state_.appState.appBg.reset();
+}
+
+engine::Status App::init() {
+  engine::EngineOptions eo;
+  eo.headless = options_.headless;
+  eo.virtualClock = options_.virtualClock;
+  eo.render = options_.render;
+  eo.width = options_.width;
+  eo.height = options_.height;
+  eo.deviceScale = options_.deviceScale;
+  eo.simulator = options_.simulator;
+  auto engine = engine::Engine::create(eo);
+  if (!engine) return engine::Error{engine.error()};
+  engine_ = std::move(*engine);
+
+  auto folders = engine::Folders::open({options_.resourceDir, options_.dataDir});
+  if (!folders) return engine::Error{folders.error()};
+  folders_.emplace(std::move(*folders));
+  stage().setPathResolver(folders_->resolver());
+
+  if (options_.settingsJson) {
+    auto s = engine::Settings::fromJson(*options_.settingsJson, "given settings");
+    if (!s) return engine::Error{s.error()};
+    settings_.emplace(std::move(*s));
+  } else {
+    auto s = engine::Settings::load(options_.settingsFile);
+    if (!s) return engine::Error{s.error()};
+    settings_.emplace(std::move(*s));
+  }
+
+  if (options_.virtualAudio || options_.headless)
+    audio_ = std::make_unique<engine::VirtualAudio>(&engine_->frameLoop(), engine_->clock());
+  else
+    audio_ = std::make_unique<engine::SdlAudio>(&engine_->frameLoop());
+  audio_->setPathResolver(folders_->resolver());
+
+  http_ = std::make_unique<engine::Http>(engine_->frameLoop());
+  alerts_ = std::make_unique<engine::Alerts>(stage(), input());
+  // Alerts stay above whatever else the overlay layer gets, checked just before drawing.
+  engine_->frameLoop().add(engine::FramePhase::Scenes, [this] { alerts_->update(); });
+  ads_ = std::make_unique<engine::Ads>(stage());
+  analytics_ = std::make_unique<engine::Analytics>(folders_->appData() + "/analytics.log");
+  push_ = std::make_unique<engine::PushService>();
+
+  state_.deviceName = options_.deviceName;
+  state_.isSimulator = options_.simulator;
+  state_.launchArgs = options_.launchArgs;
+  return {};
+}
+
+}  // namespace shell

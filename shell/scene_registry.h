@@ -1,0 +1,15 @@
+#pragma once
+// Every screen of the app, registered with the scene manager under its module name.
+
+namespace shell {
+
+class App;
+
+void registerScenes(App& app);
+
+// Each area registers its own screens; a later registration of a name replaces an earlier.
+void registerShellScenes(App& app);     // home scene, section menus, Spell menus
+void registerStandInScenes(App& app);   // activities not built yet: background and menu button
+void registerIdentifyScenes(App& app);  // the match games
+
+}  // namespace shell
