@@ -46,7 +46,10 @@ SigV4Result signV4(const SigV4Input& in) {
   std::map<std::string, std::string> canonical;
   for (const auto& [name, value] : in.headers) {
     auto [it, fresh] = canonical.emplace(lower(name), canonicalValue(value));
-    if (!fresh) it->second += "," + canonicalValue(value);
+    if (!fresh) {
+      it->second.push_back(',');
+      it->second.append(canonicalValue(value));
+    }
   }
   SigV4Result r;
   std::string headerBlock;
