@@ -257,19 +257,23 @@ TEST_F(BackendStubTest, QueryShapes) {
                        {"limit", 1},
                        {"lastevaluatedkey", lek}},
                       record());
+  settle(1);
   backend->getObjects("Globals",
                       {{"where", {{"appname", "a"}}},
                        {"sortkey_comp", {{"key", "platform"}, {"operation", ">="}, {"val", "B"}}}},
                       record());
+  settle(2);
   backend->getObjects("Globals",
                       {{"where", {{"appname", "a"}}},
                        {"sortkey_begins_with", {{"key", "platform"}, {"val", "And"}}}},
                       record());
+  settle(3);
   backend->getObjects("BookIndex",
                       {{"where", {{"class", "x"}}},
                        {"sortkey_between", {{"key", "index"}, {"val1", 10}, {"val2", 20}}}},
                       record());
   settle(4);
+
   auto s = sent();
   ASSERT_EQ(s.size(), 4u);
   std::map<std::string, Json> byExpr;
@@ -304,6 +308,7 @@ TEST_F(BackendStubTest, QueryShapes) {
 
 TEST_F(BackendStubTest, GetUsersPrefersTheNewName) {
   backend->run("getusers", {{"newusername", "+91new"}, {"username", "+91old"}}, record());
+  settle(1);
   backend->run("getusers", {{"username", "+91old"}}, record());
   settle(2);
   const auto s = sent();
