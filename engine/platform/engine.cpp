@@ -7,7 +7,44 @@
 
 #include "engine/core/log.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+
+#include <cstdlib>
+#endif
+
 namespace engine {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+// Leak checking runs at exit, after SDL has unloaded the GL libraries and Mesa its driver;
+// what they keep for the whole process then looks leaked, from a module nobody can name.
+// Keeping them loaded lets the checker see them for what they are.
+void keepGpuDriverLoaded() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  for (const char* lib :
+       {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX_mesa.so.0", "libGLdispatch.so.0"})
+    dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+  std::string dirs = std::getenv("LIBGL_DRIVERS_PATH") ? std::getenv("LIBGL_DRIVERS_PATH") : "";
+  dirs +=
+      ":/usr/lib/x86_64-linux-gnu/dri:/usr/lib/aarch64-linux-gnu/dri:/usr/lib64/dri:/usr/lib/dri";
+  std::size_t at = 0;
+  while (at <= dirs.size()) {
+    std::size_t end = dirs.find(':', at);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string dir = dirs.substr(at, end - at);
+    at = end + 1;
+    if (!dir.empty() && dlopen((dir + "/swrast_dri.so").c_str(), RTLD_NOW | RTLD_NODELETE)) break;
+  }
+}
+#else
+void keepGpuDriverLoaded() {}
+#endif
+
+}  // namespace
 
 Result<std::unique_ptr<Engine>> Engine::create(const EngineOptions& options) {
   std::unique_ptr<Engine> e(new Engine(options));
@@ -47,6 +84,7 @@ Status Engine::init() {
   urlOpener_ = std::make_shared<SystemUrlOpener>();
 
   if (options_.render) {
+    keepGpuDriverLoaded();
     RenderDeviceOptions dev;
     const double scale = options_.headless ? std::max(0.1, options_.deviceScale) : 1.0;
     dev.width = static_cast<int>(std::lround(options_.width * scale));

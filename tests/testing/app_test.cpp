@@ -1,0 +1,88 @@
+// The built program, run headless on a script, as anyone trying the app would.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "temp_dir.h"
+
+namespace {
+
+using engine::testing_support::TempDir;
+
+#ifdef FENNICK_APP
+struct AppRun {
+  int code;
+  std::string out, err;
+};
+
+AppRun runApp(const TempDir& dir, const std::string& args) {
+  // No display, whatever the machine has: the program must never open a window here.
+  const std::string cmd = std::string("cd '") + dir.path().string() +
+                          "' && env -u DISPLAY -u WAYLAND_DISPLAY '" FENNICK_APP "' " + args +
+                          " >out.txt 2>err.txt";
+  const int status = std::system(cmd.c_str());
+  auto slurp = [&](const char* name) {
+    std::ifstream in(dir / name);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  };
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp("out.txt"), slurp("err.txt")};
+}
+
+void write(const std::string& path, const std::string& text) {
+  std::ofstream(path) << text;
+}
+
+TEST(App, HeadlessScriptRunsAndWritesScreenshots) {
+  TempDir dir;
+  write(dir / "ok.script",
+        "wait 200\n"
+        "expect-scene sample\n"
+        "tap button\n"
+        "wait 500\n"
+        "expect-object tapped\n"
+        "screenshot shot.png\n");
+  AppRun r = runApp(dir, "--headless --size 640x480 --script ok.script");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_TRUE(std::filesystem::file_size(dir / "shot.png") > 0);
+}
+
+TEST(App, FailingScriptExitsNonZeroNamingTheLine) {
+  TempDir dir;
+  write(dir / "bad.script", "wait 100\nexpect-object tapped\n");
+  AppRun r = runApp(dir, "--headless --script bad.script");
+  EXPECT_NE(r.code, 0);
+  EXPECT_NE(r.err.find("bad.script:2: expected a visible object named \"tapped\""),
+            std::string::npos)
+      << r.err;
+}
+
+TEST(App, WithoutADisplayItPlaysTheSampleAndNamesTheFolder) {
+  TempDir dir;
+  AppRun r = runApp(dir, "");  // the test environment has no display
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string mark = "screenshots in ";
+  const auto at = r.out.find(mark);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  std::string folder = r.out.substr(at + mark.size());
+  folder = folder.substr(0, folder.find('\n'));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/sample-start.png"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/sample-tapped.png"));
+  std::filesystem::remove_all(folder);
+}
+
+TEST(App, BadCommandLineIsRefused) {
+  TempDir dir;
+  AppRun r = runApp(dir, "--bogus");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("--bogus"), std::string::npos) << r.err;
+}
+#endif
+
+}  // namespace

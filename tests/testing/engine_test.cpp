@@ -1,0 +1,54 @@
+#include "engine/platform/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace engine {
+namespace {
+
+TEST(Engine, RealClockLoopEndsAfterTheExitEvent) {
+  auto made = Engine::create({.headless = true, .render = false});
+  ASSERT_TRUE(made) << made.error();
+  Engine& e = **made;
+  ASSERT_EQ(e.virtualClock(), nullptr);
+  std::vector<std::string> log;
+  e.input().addAppListener([&](AppEvent ev) {
+    if (ev == AppEvent::Exit) log.push_back("exit event");
+  });
+  e.frameLoop().add(FramePhase::Render, [&] {
+    if (e.exitRequested()) log.push_back("frame after exit");
+  });
+  e.timers().performWithDelay(50, [&] {
+    e.requestExit(3);
+    e.requestExit(4);  // once only
+  });
+  EXPECT_EQ(e.run(), 3);
+  // The frame that asked for the exit finishes; no other frame runs.
+  EXPECT_EQ(log, (std::vector<std::string>{"exit event", "frame after exit"}));
+  EXPECT_GE(e.clock().nowMs(), 50);
+  EXPECT_GT(e.frameCount(), 1u);
+}
+
+TEST(Engine, PhasesRunInTheirOrderEveryFrame) {
+  auto made = Engine::create({.headless = true, .virtualClock = true, .render = false});
+  ASSERT_TRUE(made) << made.error();
+  Engine& e = **made;
+  std::string order;
+  // Added out of order on purpose: the phase decides, not the order of adding.
+  e.frameLoop().add(FramePhase::Scenes, [&] { order += "S"; });
+  e.frameLoop().add(FramePhase::Audio, [&] { order += "A"; });
+  e.frameLoop().add(FramePhase::Physics, [&] { order += "P"; });
+  e.frameLoop().add(FramePhase::Network, [&] { order += "N"; });
+  e.timers().performWithDelay(0, [&] { order += "t"; });
+  auto box = e.stage().newRect(nullptr, 0, 0, 1, 1);
+  e.transitions().to(box, {.time = 1000, .x = 1.0, .onComplete = nullptr});
+  e.frameLoop().add(FramePhase::Transitions, [&] { order += box->x > 0 ? "T" : "?"; });
+  e.runFrame();
+  EXPECT_EQ(order, "tTPNAS");
+  EXPECT_DOUBLE_EQ(e.clock().nowMs(), Engine::kFrameMs);
+}
+
+}  // namespace
+}  // namespace engine
