@@ -6,14 +6,18 @@ namespace engine {
 
 namespace {
 
-// Modification time in ns and size; false when the file is missing.
+// Modification time in ns, mixed with the size; false when the file is missing.
 bool fileStamp(const std::string& path, std::int64_t& stamp) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return false;
   stamp = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  // Size too: two writes within the file system's time granularity still differ in most cases.
+  // Two writes within the file system's time granularity still differ when sizes do.
   stamp ^= static_cast<std::int64_t>(st.st_size) << 1;
   return true;
+}
+
+std::size_t sizeOf(const ImageCache::Entry& e) {
+  return e.pixels ? e.pixels->rgba.size() : 0;
 }
 
 }  // namespace
@@ -22,14 +26,18 @@ Result<ImageCache::Entry> ImageCache::get(const std::string& path) {
   auto it = entries_.find(path);
   if (isMemoryName(path)) {
     if (it == entries_.end()) return Error{"no picture " + path};
-    return it->second;
+    it->second.lastUse = ++useCounter_;
+    return it->second.entry;
   }
   std::int64_t stamp = 0;
   if (!fileStamp(path, stamp)) {
-    if (it != entries_.end()) entries_.erase(it);
+    if (it != entries_.end()) forget(path);
     return Error{"cannot find image " + path};
   }
-  if (it != entries_.end() && it->second.stamp == stamp) return it->second;
+  if (it != entries_.end() && it->second.entry.stamp == stamp) {
+    it->second.lastUse = ++useCounter_;
+    return it->second.entry;
+  }
   auto pixels = loadImageFile(path);
   if (!pixels) return Error{pixels.error()};
   Entry e;
@@ -37,8 +45,25 @@ Result<ImageCache::Entry> ImageCache::get(const std::string& path) {
   e.pixels = std::make_shared<const Pixels>(std::move(*pixels));
   e.stamp = stamp;
   e.version = nextVersion_++;
-  entries_[path] = e;
+  forget(path);
+  bytes_ += sizeOf(e);
+  entries_[path] = Slot{e, ++useCounter_};
+  trim();
   return e;
+}
+
+void ImageCache::trim() {
+  while (bytes_ > budget_) {
+    auto oldest = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (!isMemoryName(it->first) &&
+          (oldest == entries_.end() || it->second.lastUse < oldest->second.lastUse))
+        oldest = it;
+    // Keep the newest picture even when it alone is over the budget.
+    if (oldest == entries_.end() || oldest->second.lastUse == useCounter_) break;
+    bytes_ -= sizeOf(oldest->second.entry);
+    entries_.erase(oldest);
+  }
 }
 
 Stage::ImageProbe ImageCache::probe() {
@@ -55,20 +80,25 @@ std::string ImageCache::addMemoryImage(Pixels pixels, Size natural) {
   e.natural = natural;
   e.pixels = std::make_shared<const Pixels>(std::move(pixels));
   e.version = nextVersion_++;
-  entries_[name] = e;
+  bytes_ += sizeOf(e);
+  entries_[name] = Slot{e, ++useCounter_};
   return name;
 }
 
 void ImageCache::dropMemoryImage(const std::string& name) {
-  if (isMemoryName(name)) entries_.erase(name);
+  if (isMemoryName(name)) forget(name);
 }
 
 void ImageCache::forget(const std::string& path) {
-  entries_.erase(path);
+  auto it = entries_.find(path);
+  if (it == entries_.end()) return;
+  bytes_ -= sizeOf(it->second.entry);
+  entries_.erase(it);
 }
 
 void ImageCache::clear() {
   entries_.clear();
+  bytes_ = 0;
 }
 
 }  // namespace engine

@@ -39,8 +39,22 @@ class ImageCache {
   void clear();
   std::size_t size() const { return entries_.size(); }
 
+  // Decoded files beyond this many bytes are dropped, least recently used first (memory
+  // pictures are never dropped this way). Pictures in use stay alive through their Entry.
+  void setBudget(std::size_t bytes) { budget_ = bytes; }
+  std::size_t bytes() const { return bytes_; }
+
  private:
-  std::unordered_map<std::string, Entry> entries_;
+  void trim();
+
+  struct Slot {
+    Entry entry;
+    std::uint64_t lastUse = 0;
+  };
+  std::unordered_map<std::string, Slot> entries_;
+  std::size_t budget_ = std::size_t{256} << 20;
+  std::size_t bytes_ = 0;
+  std::uint64_t useCounter_ = 0;
   std::uint64_t nextVersion_ = 1;
   std::uint64_t nextMemory_ = 1;
 };

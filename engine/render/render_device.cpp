@@ -19,6 +19,12 @@ Result<std::unique_ptr<RenderDevice>> RenderDevice::create(const RenderDeviceOpt
     dev->ownsVideo_ = true;
   }
 
+  // Keeps the GL library loaded for the rest of the process (one reference is never given
+  // back): loading a driver again for each window is slow, and drivers leave memory behind
+  // when they are unloaded that leak checkers can then no longer attribute.
+  if (SDL_GL_LoadLibrary(nullptr) != 0)
+    return Error{std::string("cannot load OpenGL: ") + SDL_GetError()};
+
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE;
   dev->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,

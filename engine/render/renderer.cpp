@@ -176,6 +176,7 @@ void shapeKey(const DisplayObject& o, std::vector<double>& k, std::string& s) {
 struct ImageTexture {
   GpuTexture tex;
   std::shared_ptr<const Pixels> pixels;  // what the texture holds (filtered)
+  bool opaque = false;                   // every pixel has full alpha
   CairoSurfacePtr cairo;                 // made when a layer paints the picture
   std::uint64_t lastUsed = 0;
 };
@@ -363,6 +364,9 @@ struct Renderer::Impl {
     }
     tex->tex = upload(*tex->pixels);
     if (!tex->tex) return nullptr;
+    tex->opaque = true;
+    for (std::size_t i = 3; i < tex->pixels->rgba.size() && tex->opaque; i += 4)
+      tex->opaque = tex->pixels->rgba[i] == 255;
     imageTextures[key] = tex;
     return tex;
   }
@@ -503,7 +507,11 @@ struct Renderer::Impl {
     // Pictures shown pixel for pixel land on whole pixels, so they stay sharp.
     const bool snap = axisAligned(m) && std::fabs(m.a * box.width() - srcW) < 1e-3 &&
                       std::fabs(m.d * box.height() - srcH) < 1e-3;
-    quad(tex->tex.get(), m, box, u0, v0, u1, v1, color, blendFor(img.blendMode), snap);
+    // Opaque pictures drawn opaquely need no blending (backgrounds: a fill-rate saving).
+    const bool replace =
+        tex->opaque && color.a == 255 && img.blendMode.get() == BlendMode::normal();
+    quad(tex->tex.get(), m, box, u0, v0, u1, v1, color,
+         replace ? SDL_BLENDMODE_NONE : blendFor(img.blendMode), snap);
   }
 
   void drawShape(const DisplayObject& o, const Matrix& m, double a) {
@@ -700,8 +708,8 @@ struct Renderer::Impl {
       c.layerScale = k;
       c.layerLocal = {need.xMin, need.yMin, need.xMin + w / k, need.yMin + h / k};
       c.drawn.clear();
+      // Only the ink rectangle is ever sampled, so a new layer uploads nothing but ink.
       c.ink = {};
-      dirty = {0, 0, w, h};
     }
     if (!c.layerTex) return;
     const int lw = c.layerTex.width(), lh = c.layerTex.height();

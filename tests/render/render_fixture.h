@@ -18,10 +18,11 @@
 namespace engine::testing {
 
 // One device per window size for the whole test binary: making GL contexts is slow, and
-// the offscreen driver keeps a window's first size.
+// the offscreen driver keeps a window's first size. The devices live until the process
+// ends, so the GL driver stays loaded and the leak checker can name what the driver keeps.
 inline RenderDevice& deviceOfSize(int w, int h) {
-  static std::map<std::pair<int, int>, std::unique_ptr<RenderDevice>> devices;
-  auto& slot = devices[{w, h}];
+  static auto* devices = new std::map<std::pair<int, int>, std::unique_ptr<RenderDevice>>();
+  auto& slot = (*devices)[{w, h}];
   if (!slot) {
     RenderDeviceOptions o;
     o.width = w;

@@ -407,3 +407,22 @@ TEST_F(RenderScale2Test, ShapesAreRasterisedAtDeviceResolution) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST(RenderDeviceLifetime, MadeAndDestroyedTwice) {
+  for (int i = 0; i < 2; ++i) {
+    RenderDeviceOptions o;
+    o.width = 64;
+    o.height = 48;
+    o.headless = true;
+    auto dev = RenderDevice::create(o);
+    ASSERT_TRUE(dev.ok()) << dev.error();
+    EXPECT_EQ((*dev)->outputSize().width, 64);
+    EXPECT_DOUBLE_EQ((*dev)->windowViewport().scale, std::max(64 / 1024.0, 48 / 684.0));
+  }
+}
+
+}  // namespace
+}  // namespace engine::testing

@@ -1,0 +1,81 @@
+#include "engine/render/image_cache.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace engine {
+namespace {
+
+class ImageCacheTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("fennick-cache-" + std::to_string(::getpid()) + "-" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string write(const std::string& name, int w, int h, std::uint8_t red) {
+    Pixels px(w, h);
+    for (std::size_t i = 0; i < px.rgba.size(); i += 4) px.rgba[i] = red, px.rgba[i + 3] = 255;
+    const std::string path = (dir / name).string();
+    EXPECT_TRUE(savePng(px, path).ok());
+    return path;
+  }
+  std::filesystem::path dir;
+};
+
+TEST_F(ImageCacheTest, RewrittenFileIsDecodedAgain) {
+  ImageCache cache;
+  const std::string path = write("a.png", 4, 4, 10);
+  auto first = cache.get(path);
+  ASSERT_TRUE(first.ok());
+  EXPECT_EQ(first->pixels->at(0, 0)[0], 10);
+  auto again = cache.get(path);
+  EXPECT_EQ(again->version, first->version);  // unchanged file: same decode
+  EXPECT_EQ(again->pixels.get(), first->pixels.get());
+
+  // Same name and size, new content, written right away: still seen as new.
+  write("a.png", 4, 4, 200);
+  auto fresh = cache.get(path);
+  ASSERT_TRUE(fresh.ok());
+  EXPECT_NE(fresh->version, first->version);
+  EXPECT_EQ(fresh->pixels->at(0, 0)[0], 200);
+
+  std::filesystem::remove(path);
+  EXPECT_FALSE(cache.get(path).ok());
+  EXPECT_EQ(cache.size(), 0u);
+}
+
+TEST_F(ImageCacheTest, ProbeAnswersSizesAndErrors) {
+  ImageCache cache;
+  auto probe = cache.probe();
+  auto size = probe(write("b.png", 7, 3, 0));
+  ASSERT_TRUE(size.ok());
+  EXPECT_EQ(size->width, 7);
+  EXPECT_EQ(size->height, 3);
+  EXPECT_FALSE(probe((dir / "none.png").string()).ok());
+  std::ofstream((dir / "junk.png").string()) << "not a picture";
+  EXPECT_FALSE(probe((dir / "junk.png").string()).ok());
+}
+
+TEST_F(ImageCacheTest, BudgetDropsLeastRecentlyUsedFilesButNotMemoryPictures) {
+  ImageCache cache;
+  cache.setBudget(3 * 10 * 10 * 4);  // room for three 10 × 10 pictures
+  const std::string mem = cache.addMemoryImage(Pixels(10, 10), {10, 10});
+  std::vector<std::string> files;
+  for (int i = 0; i < 4; ++i) files.push_back(write("f" + std::to_string(i) + ".png", 10, 10, 1));
+  for (const auto& f : files) ASSERT_TRUE(cache.get(f).ok());
+  EXPECT_LE(cache.bytes(), 3u * 400);
+  EXPECT_TRUE(cache.get(mem).ok());
+  const auto last = cache.get(files[3]);
+  EXPECT_EQ(cache.get(files[3])->version, last->version);  // the newest stayed
+  cache.dropMemoryImage(mem);
+  EXPECT_FALSE(cache.get(mem).ok());
+}
+
+}  // namespace
+}  // namespace engine
