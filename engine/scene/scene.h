@@ -35,9 +35,9 @@ class Scene {
   Transitions& transitions() const;
   std::uint64_t owner() const { return owner_; }
 
-  // The scene's own group on the scene layer, made on first use. Scenes that draw straight
-  // onto the scene layer never call it. Shown while the scene shows, hidden after its exit,
-  // removed when the scene is destroyed.
+  // The scene's own group on the scene layer, made on first use (from create on, never in
+  // the constructor). Scenes that draw straight onto the scene layer never call it. Shown
+  // while the scene shows, hidden after its exit, removed when the scene is destroyed.
   Group& view();
   bool hasView() const { return static_cast<bool>(view_); }
 
