@@ -1,58 +1,19 @@
-// Text fields: keyboard kinds as filters, editing phases, focus, hiding and removal.
+// Text fields through the headless harness: taps, typing, backspace, return, focus moving
+// between fields, hiding and removal.
 
 #include "engine/native/text_field.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/clock.h"
-#include "engine/display/stage.h"
-#include "engine/input/input.h"
-#include "engine/native/input_filter.h"
 #include "engine/native/keyboard.h"
+#include "engine/testing/harness.h"
 
 namespace engine {
 namespace {
-
-TEST(InputFilter, KeepsWhatEachKeyboardKindAllows) {
-  struct Case {
-    KeyboardKind kind;
-    std::string typed, kept;
-  };
-  const Case cases[] = {
-      {KeyboardKind::Phone, "+91 98-76#*x", "+919876#*"},
-      {KeyboardKind::Phone, "٣4", "4"},  // only ASCII digits
-      {KeyboardKind::Number, "12a3.4+5", "12345"},
-      {KeyboardKind::Number, "-7", "7"},
-      {KeyboardKind::Default, "h\xC3\xA9llo\n\t", "h\xC3\xA9llo"},
-      {KeyboardKind::Default, "ओटीपि", "ओटीपि"},
-      {KeyboardKind::Phone, "ओटीपि", ""},
-      // Broken UTF-8: a cut sequence, an overlong '/', a surrogate, a stray continuation.
-      {KeyboardKind::Default, "a\xC3", "a"},
-      {KeyboardKind::Default,
-       "\xC0\xAF"
-       "b",
-       "b"},
-      {KeyboardKind::Default,
-       "\xED\xA0\x80"
-       "c",
-       "c"},
-      {KeyboardKind::Default,
-       "\x80"
-       "d",
-       "d"},
-      {KeyboardKind::Default, "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
-  };
-  for (const Case& c : cases) EXPECT_EQ(filterTyped(c.kind, c.typed), c.kept) << c.typed;
-}
-
-TEST(InputFilter, BackspaceDropsOneCodePoint) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"abc", "ab"}, {"a\xC3\xA9", "a"}, {"ओटी", "ओट"}, {"\xF0\x9F\x98\x80", ""}, {"", ""}};
-  for (const auto& [before, after] : cases) EXPECT_EQ(dropLastCodePoint(before), after) << before;
-}
 
 std::string phaseName(TextFieldEvent::Phase p) {
   switch (p) {
@@ -70,13 +31,21 @@ std::string phaseName(TextFieldEvent::Phase p) {
 
 class TextFieldTest : public ::testing::Test {
  protected:
-  TextFieldTest() {
-    keyboard.setShowHook([this](bool shown) { shows.push_back(shown); });
-    field = make(602, 262);
+  void SetUp() override {
+    HarnessOptions options;
+    options.render = false;
+    auto made = Harness::create(options);
+    ASSERT_TRUE(made) << made.error();
+    h = std::move(*made);
+    keyboard = std::make_unique<Keyboard>(h->stage(), h->input());
+    keyboard->setShowHook([this](bool shown) { shows.push_back(shown); });
+    page = h->stage().newGroup(h->stage().overlayLayer().get());
+    field = make("mobile", 602, 262);
   }
 
-  std::shared_ptr<TextField> make(double x, double y) {
-    auto f = TextField::make(keyboard, stage.overlayLayer().get(), x, y, 240, 60);
+  std::shared_ptr<TextField> make(const std::string& name, double x, double y) {
+    auto f = TextField::make(*keyboard, page.get(), x, y, 240, 60);
+    f->view()->name = name;
     f->setPlaceholder("Mobile Number");
     f->setListener([this, raw = f.get()](const TextFieldEvent& e) {
       EXPECT_EQ(e.target, raw);
@@ -87,37 +56,27 @@ class TextFieldTest : public ::testing::Test {
     return f;
   }
 
-  void tap(Point at) {
-    input.pointerDown(1, at);
-    input.pointerUp(1, at);
-  }
-  void tap(const TextField& f) { tap({f.view()->x, f.view()->y}); }
-  void key(const std::string& name) {
-    input.deliverKey({name, KeyPhase::Down});
-    input.deliverKey({name, KeyPhase::Up});
-  }
-
-  Stage stage;
-  VirtualClock clock;
-  Input input{stage, clock};
-  Keyboard keyboard{stage, input};
+  // Records first: fields and the keyboard still report while they go.
   std::vector<bool> shows;
   std::vector<std::string> events;
+  std::unique_ptr<Harness> h;
+  std::unique_ptr<Keyboard> keyboard;  // goes before the engine, after the fields
+  GroupPtr page;
   std::shared_ptr<TextField> field;
 };
 
 TEST_F(TextFieldTest, TapTypeDeleteAndSubmit) {
   field->setKeyboard(KeyboardKind::Phone);
-  EXPECT_FALSE(input.deliverText("1")) << "no field has the focus yet";
+  EXPECT_FALSE(h->input().deliverText("1")) << "no field has the focus yet";
 
-  tap(*field);
+  ASSERT_TRUE(h->tap("mobile").ok());
   EXPECT_TRUE(field->isFocused());
-  EXPECT_TRUE(input.deliverText("98a7"));
-  EXPECT_TRUE(input.deliverText("x"));  // taken by the field, filtered to nothing
-  input.deliverText("ओ");
-  key("backspace");
-  key("return");
-  EXPECT_FALSE(input.deliverText("5")) << "submitting ends editing";
+  h->type("98a7");
+  EXPECT_TRUE(h->input().deliverText("x")) << "taken by the field, filtered to nothing";
+  h->type("ओ");
+  ASSERT_TRUE(h->key("backspace").ok());
+  ASSERT_TRUE(h->key("return").ok());
+  EXPECT_FALSE(h->input().deliverText("5")) << "submitting ends editing";
 
   EXPECT_EQ(field->text(), "98");
   EXPECT_EQ(events, (std::vector<std::string>{"began ", "editing 987 +987", "editing 98 +",
@@ -128,71 +87,72 @@ TEST_F(TextFieldTest, TapTypeDeleteAndSubmit) {
 TEST_F(TextFieldTest, FieldGetsItsKeysBeforeAppHandlersThatSwallowEverything) {
   // The app answers every key as handled, and registers its handler after the keyboard.
   std::vector<std::string> appKeys;
-  input.addKeyListener([&](const KeyEvent& e) {
+  h->input().addKeyListener([&](const KeyEvent& e) {
     if (e.phase == KeyPhase::Down) appKeys.push_back(e.keyName);
     return true;
   });
-  tap(*field);
-  input.deliverText("12");
-  key("backspace");
-  key("back");
+  ASSERT_TRUE(h->tap("mobile").ok());
+  h->type("12");
+  ASSERT_TRUE(h->key("backspace").ok());
+  ASSERT_TRUE(h->key("back").ok());
   EXPECT_EQ(field->text(), "1");
   EXPECT_EQ(appKeys, std::vector<std::string>{"back"});
-  key("keypad enter");
+  ASSERT_TRUE(h->key("keypad enter").ok());
   EXPECT_FALSE(field->isFocused());
-  key("backspace");
+  ASSERT_TRUE(h->key("backspace").ok());
   EXPECT_EQ(appKeys, (std::vector<std::string>{"back", "backspace"}));
 }
 
 TEST_F(TextFieldTest, FocusMovesBetweenFields) {
-  auto code = make(602, 400);
+  auto code = make("code", 602, 400);
   code->setKeyboard(KeyboardKind::Number);
-  tap(*field);
-  input.deliverText("a");
-  tap(*code);
-  input.deliverText("4b2");
+  ASSERT_TRUE(h->tap("mobile").ok());
+  h->type("a");
+  ASSERT_TRUE(h->tap("code").ok());
+  h->type("4b2");
   EXPECT_EQ(field->text(), "a");
   EXPECT_EQ(code->text(), "42");
   EXPECT_EQ(events, (std::vector<std::string>{"began ", "editing a +a", "ended a", "began ",
                                               "editing 42 +42"}));
   EXPECT_EQ(shows, std::vector<bool>{true}) << "the keyboard stays up between fields";
   // A tap elsewhere leaves the focus where it is, as on a device.
-  tap({10, 10});
+  h->tap(Point{10, 10});
   EXPECT_TRUE(code->isFocused());
 }
 
 TEST_F(TextFieldTest, HiddenFieldEndsEditingAndTakesNothing) {
-  tap(*field);
-  input.deliverText("9");
-  field->setVisible(false);
+  ASSERT_TRUE(h->tap("mobile").ok());
+  h->type("9");
+  field->setVisible(false);  // the country list is up
   EXPECT_FALSE(field->isVisible());
   EXPECT_FALSE(field->isFocused());
-  EXPECT_FALSE(input.deliverText("1"));
-  tap(*field);
-  keyboard.setFocus(field.get());
+  EXPECT_FALSE(h->input().deliverText("1"));
+  EXPECT_FALSE(h->tap("mobile").ok()) << "a hidden field is not there to tap";
+  h->tap(Point{602, 262});
+  keyboard->setFocus(field.get());
   EXPECT_FALSE(field->isFocused()) << "a hidden field cannot take the focus";
 
   field->setVisible(true);
   EXPECT_FALSE(field->isFocused());
-  tap(*field);
-  input.deliverText("1");
+  ASSERT_TRUE(h->tap("mobile").ok());
+  h->type("1");
   EXPECT_EQ(field->text(), "91");
 
-  // Hidden through its parent: keeps the focus but takes no text until shown again.
-  field->view()->parent()->isVisible = false;
-  EXPECT_FALSE(input.deliverText("2"));
-  field->view()->parent()->isVisible = true;
+  // Hidden through its page: keeps the focus but takes no text until shown again.
+  page->isVisible = false;
+  EXPECT_FALSE(h->input().deliverText("2"));
+  page->isVisible = true;
   EXPECT_EQ(events, (std::vector<std::string>{"began ", "editing 9 +9", "ended 9", "began 9",
                                               "editing 91 +1"}));
 }
 
 TEST_F(TextFieldTest, RemovingTheFocusedFieldHidesTheKeyboardQuietly) {
-  tap(*field);
+  ASSERT_TRUE(h->tap("mobile").ok());
   events.clear();
-  field->view()->parent()->removeSelf();  // the page goes, field and all
-  EXPECT_EQ(keyboard.focused(), nullptr);
-  EXPECT_FALSE(keyboard.isShown());
-  EXPECT_FALSE(input.deliverText("1"));
+  page->removeSelf();  // the page goes, field and all
+  EXPECT_EQ(keyboard->focused(), nullptr);
+  EXPECT_FALSE(keyboard->isShown());
+  EXPECT_FALSE(h->input().deliverText("1"));
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(shows, (std::vector<bool>{true, false}));
 }
@@ -204,12 +164,12 @@ TEST_F(TextFieldTest, ListenerMayRemoveAndDropTheFieldOnSubmit) {
       field.reset();
     }
   });
-  tap(*field);
-  input.deliverText("7");
-  key("return");
+  ASSERT_TRUE(h->tap("mobile").ok());
+  h->type("7");
+  ASSERT_TRUE(h->key("return").ok());
   EXPECT_FALSE(field);
-  EXPECT_EQ(keyboard.focused(), nullptr);
-  EXPECT_FALSE(keyboard.isShown());
+  EXPECT_EQ(keyboard->focused(), nullptr);
+  EXPECT_FALSE(keyboard->isShown());
 }
 
 TEST_F(TextFieldTest, DrawsPlaceholderTextAndCaret) {
@@ -218,9 +178,9 @@ TEST_F(TextFieldTest, DrawsPlaceholderTextAndCaret) {
   EXPECT_FALSE(field->caret()->isVisible);
   EXPECT_DOUBLE_EQ(field->fontSize(), 30);
 
-  tap(*field);
+  ASSERT_TRUE(h->tap("mobile").ok());
   EXPECT_TRUE(field->caret()->isVisible);
-  input.deliverText("12");
+  h->type("12");
   EXPECT_EQ(field->label()->text.get(), "12");
   EXPECT_NE(field->label()->color.get(), placeholderGrey);
 

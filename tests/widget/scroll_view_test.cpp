@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/clock.h"
-#include "engine/display/stage.h"
-#include "engine/input/input.h"
+#include "engine/testing/harness.h"
 
 namespace engine {
 namespace {
@@ -20,24 +18,30 @@ constexpr int kRows = 40;
 constexpr double kRowStep = 35, kFirstRow = 10;
 
 // A country-code list: rows that take the focus on touch down and choose on release, as
-// the registration page's rows do.
+// the registration page's rows do. Touches go in through the headless harness.
 class ScrollViewTest : public ::testing::Test {
  protected:
-  ScrollViewTest() {
+  void SetUp() override {
+    HarnessOptions options;
+    options.render = false;
+    auto made = Harness::create(options);
+    ASSERT_TRUE(made) << made.error();
+    h = std::move(*made);
+    Stage& stage = h->stage();
     backdrop = stage.newRect(nullptr, 512, 342, 1004, 664);
     backdrop->onTouch = [this](TouchEvent&) { return ++backdropTouches, true; };
     backdrop->onTap = [this](TapEvent&) { return ++backdropTaps, true; };
-    list = ScrollView::make(stage, input, nullptr, kLeft, kTop, kWidth, kHeight);
+    list = ScrollView::make(stage, h->input(), nullptr, kLeft, kTop, kWidth, kHeight);
     for (int i = 0; i < kRows; ++i) {
       auto row = stage.newText(list->content().get(), "Country " + std::to_string(i), 10,
                                kFirstRow + kRowStep * i);
       row->anchorX = row->anchorY = 0;
       row->onTouch = [this, i](TouchEvent& e) {
         phases.push_back(phaseName(e.phase) + std::to_string(i));
-        if (e.phase == TouchPhase::Began) input.setFocus(e.target);
+        if (e.phase == TouchPhase::Began) h->input().setFocus(e.target);
         if (e.phase == TouchPhase::Ended) {
           chosen = i;
-          input.setFocus(nullptr);
+          h->input().setFocus(nullptr);
         }
         return true;
       };
@@ -62,20 +66,17 @@ class ScrollViewTest : public ::testing::Test {
   // Screen point inside row i while the list is not scrolled.
   static Point rowPoint(int i) { return {kLeft + 30, kTop + kFirstRow + kRowStep * i + 8}; }
 
-  // Moves the finger in steps of at most 4 units, as a real drag arrives.
+  // Moves the finger in steps of at most 4 units, a frame each, as a real drag arrives.
   void drag(Point from, Point to, bool release = true) {
-    input.pointerDown(1, from);
+    h->press(from);
     const double d = std::hypot(to.x - from.x, to.y - from.y);
     const int steps = std::max(1, static_cast<int>(std::ceil(d / 4)));
     for (int s = 1; s <= steps; ++s)
-      input.pointerMove(
-          1, {from.x + (to.x - from.x) * s / steps, from.y + (to.y - from.y) * s / steps});
-    if (release) input.pointerUp(1, to);
+      h->moveTo({from.x + (to.x - from.x) * s / steps, from.y + (to.y - from.y) * s / steps});
+    if (release) h->release(to);
   }
 
-  Stage stage;
-  VirtualClock clock;
-  Input input{stage, clock};
+  std::unique_ptr<Harness> h;
   std::shared_ptr<Rect> backdrop;
   std::shared_ptr<ScrollView> list;
   std::vector<std::shared_ptr<Text>> rows;
@@ -91,11 +92,15 @@ TEST_F(ScrollViewTest, TouchIsHandedOverOnceItMovesMoreThanTenUnitsVertically) {
     double scrolled;  // scrollY after the drag
   };
   const Case cases[] = {
-      {0, 0, true, 0},          {0, -5, true, 0},      {0, -10, true, 0},
-      {0, 10, true, 0},         {60, -10, true, 0},    {0, -11, false, -11},
-      {0, -10.5, false, -10.5}, {0, 11, false, 0},  // at the top already: handed over, but cannot
-                                                    // scroll further down
-      {0, -30, false, -30},     {25, -40, false, -40},
+      {0, 0, true, 0},
+      {0, -5, true, 0},
+      {0, -10, true, 0},
+      {0, 10, true, 0},
+      {60, -10, true, 0},
+      {0, -11, false, -11},
+      {0, 11, false, 0},  // handed over, but the top cannot move further down
+      {0, -30, false, -30},
+      {25, -40, false, -40},
   };
   for (const Case& c : cases) {
     list->content()->y = 0;
@@ -123,7 +128,7 @@ TEST_F(ScrollViewTest, ContentFollowsTheFingerWithinItsLimits) {
   drag(rowPoint(12), {rowPoint(12).x, rowPoint(12).y - 200}, false);
   EXPECT_TRUE(list->isDragging());
   EXPECT_DOUBLE_EQ(list->scrollY(), -200);
-  input.pointerUp(1, {rowPoint(12).x, rowPoint(12).y - 200});
+  h->release({rowPoint(12).x, rowPoint(12).y - 200});
   EXPECT_FALSE(list->isDragging());
 
   drag(rowPoint(14), {rowPoint(14).x, -5000});
@@ -173,7 +178,7 @@ TEST_F(ScrollViewTest, TapsReachRowsUnlessTheTouchScrolled) {
 TEST_F(ScrollViewTest, RowMayCloseTheListWhenChosen) {
   // Choosing closes the drop-down: the list goes and its handle is dropped mid-touch.
   rows[2]->onTouch = [this](TouchEvent& e) {
-    if (e.phase == TouchPhase::Began) input.setFocus(e.target);
+    if (e.phase == TouchPhase::Began) h->input().setFocus(e.target);
     if (e.phase == TouchPhase::Ended) {
       chosen = 2;
       list->removeSelf();

@@ -4,29 +4,28 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/clock.h"
-#include "engine/core/timers.h"
-#include "engine/display/stage.h"
+#include "engine/testing/harness.h"
 
 namespace engine {
 namespace {
 
 class SpinnerTest : public ::testing::Test {
  protected:
-  void run(double ms) {
-    for (double t = 0; t < ms - 1e-9; t += VirtualClock::kFrameMs) {
-      clock.advance(VirtualClock::kFrameMs);
-      timers.update();
-    }
+  void SetUp() override {
+    HarnessOptions options;
+    options.render = false;
+    auto made = Harness::create(options);
+    ASSERT_TRUE(made) << made.error();
+    h = std::move(*made);
   }
+  void run(double ms) { h->waitMs(ms); }
 
-  Stage stage;
-  VirtualClock clock;
-  Timers timers{clock};
+  std::unique_ptr<Harness> h;
 };
 
 TEST_F(SpinnerTest, TurnsFromTheStartUntilStopped) {
-  auto spinner = Spinner::make(stage, timers, stage.overlayLayer().get(), 512, 342);
+  auto spinner =
+      Spinner::make(h->stage(), h->engine().timers(), h->stage().overlayLayer().get(), 512, 342);
   EXPECT_NEAR(spinner->view()->contentWidth(), Spinner::kSize, 0.5);
   EXPECT_NEAR(spinner->view()->contentHeight(), Spinner::kSize, 0.5);
   EXPECT_TRUE(spinner->isSpinning());
@@ -47,12 +46,12 @@ TEST_F(SpinnerTest, TurnsFromTheStartUntilStopped) {
 }
 
 TEST_F(SpinnerTest, LeavesNoTimerBehind) {
-  auto removed = Spinner::make(stage, timers, nullptr, 100, 100);
-  auto dropped = Spinner::make(stage, timers, nullptr, 300, 100);
+  auto removed = Spinner::make(h->stage(), h->engine().timers(), nullptr, 100, 100);
+  auto dropped = Spinner::make(h->stage(), h->engine().timers(), nullptr, 300, 100);
   removed->view()->removeSelf();  // the overlay went, the handle stayed
   dropped.reset();
   run(200);
-  EXPECT_EQ(timers.pendingCount(), 0u);
+  EXPECT_EQ(h->engine().timers().pendingCount(), 0u);
   EXPECT_FALSE(removed->isSpinning());
 }
 
