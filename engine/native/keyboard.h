@@ -6,6 +6,11 @@
 // filter; backspace deletes the last code point; return submits. A field only takes text
 // while it is visible on screen. Focus ends when the field is hidden, submitted or removed.
 //
+// Key listeners are asked newest first, and the app's own handler answers every key. So
+// the keyboard listens to keys only while a field has the focus, under a listener made anew
+// each time a field takes it: backspace and return reach the field before the app. (A key
+// listener added while a field already has the focus is asked first.)
+//
 // The engine makes one Keyboard after its Stage and Input and keeps it until after the
 // app's text fields are gone.
 
