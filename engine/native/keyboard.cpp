@@ -71,7 +71,10 @@ void Keyboard::setFocus(TextField* field) {
 
 void Keyboard::fieldGone(const TextField* field) {
   if (field != focusedRaw_) return;
-  if (auto f = focused_.lock()) f->focused_ = false, f->layout();
+  if (auto f = focused_.lock()) {
+    f->focused_ = false;
+    f->layout();
+  }
   focused_.reset();
   focusedRaw_ = nullptr;
   if (keyListener_) input_.removeListener(keyListener_);
