@@ -423,9 +423,19 @@ int main(int argc, char** argv) {
       "%d frames after %d warm-up\n",
       kSprites, 2 * kInk, kFrames, kWarmup);
   int failures = 0;
+  // The machine may be busy with other work: each configuration runs three times and the
+  // run with the lowest median counts.
+  auto best = [](const char* mode, int scale) {
+    std::map<std::string, double> pick;
+    for (int i = 0; i < 3; ++i) {
+      auto run = runChild("/proc/self/exe", mode, scale);
+      if (!run.empty() && (pick.empty() || run["median"] < pick["median"])) pick = run;
+    }
+    return pick;
+  };
   for (int scale : {1, 2}) {
-    auto eng = runChild("/proc/self/exe", "engine", scale);
-    auto plain = runChild("/proc/self/exe", "plain", scale);
+    auto eng = best("engine", scale);
+    auto plain = best("plain", scale);
     if (eng.empty() || plain.empty()) {
       std::printf("scale %d: a run failed\n", scale);
       ++failures;

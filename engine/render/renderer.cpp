@@ -181,6 +181,15 @@ struct ImageTexture {
   std::uint64_t lastUsed = 0;
 };
 
+// A shape or text rasterised at one scale; objects that look the same share it (ink dots,
+// stars, equal labels).
+struct RasterEntry {
+  GpuTexture tex;
+  double wantSx = 0, wantSy = 0;  // the scale asked for
+  double sx = 0, sy = 0;          // the scale drawn at (less when the size is capped)
+  Bounds local;                   // the area covered, in the shape's (drawing) space
+};
+
 // Per-object scratch data, kept in DisplayObject::renderCache.
 struct ObjectCache {
   const void* owner = nullptr;
@@ -193,9 +202,7 @@ struct ObjectCache {
   std::string maskPath;
   Size maskNatural;
   // Rasterised shapes and text
-  GpuTexture raster;
-  double rasterSx = 0, rasterSy = 0;
-  Bounds rasterLocal;  // the local area the raster covers
+  std::shared_ptr<RasterEntry> raster;
   std::vector<double> key;
   std::string textKey;
   double lastSx = -1, lastSy = -1;
@@ -237,6 +244,7 @@ struct Renderer::Impl {
   bool settlePending = false;
   std::vector<double> scratchKey;
   std::string scratchText;
+  std::unordered_map<std::string, std::weak_ptr<RasterEntry>> sharedRasters;
 
   Impl(Renderer& s, SDL_Renderer* renderer, const TextEngine* text)
       : self(s),
@@ -515,31 +523,59 @@ struct Renderer::Impl {
   }
 
   void drawShape(const DisplayObject& o, const Matrix& m, double a) {
-    const Bounds area = CairoPainter::shapeBounds(o);
-    if (area.empty()) return;
-    const double sx = scaleX(m), sy = scaleY(m);
+    if (o.kind() == Kind::Text && !self.text_) return;
+    // A two-point line is a rotated rectangle: it is rasterised lying along the x axis, so
+    // lines of one length and width share a texture whatever their direction.
+    Matrix dm = m;
+    Bounds area;
+    bool straightLine = false;
+    if (o.kind() == Kind::Line && static_cast<const Line&>(o).points().size() == 2) {
+      const auto& l = static_cast<const Line&>(o);
+      const Point p0 = l.points()[0], p1 = l.points()[1];
+      const double len = std::hypot(p1.x - p0.x, p1.y - p0.y), w = l.strokeWidth;
+      if (len <= 0 || w <= 0) return;
+      const double cs = (p1.x - p0.x) / len, sn = (p1.y - p0.y) / len;
+      dm = m * Matrix{cs, sn, -sn, cs, p0.x, p0.y};
+      // Lengths are kept to a quarter of a device pixel, so nearly equal strokes share.
+      const double along = std::round(scaleX(dm) * 1e9) / 1e9;
+      const double qlen =
+          along > 0 ? std::max(0.25, std::round(len * along * 4)) / (4 * along) : len;
+      area = {0, -w / 2, qlen, w / 2};
+      straightLine = true;
+      const Color c = l.color;
+      scratchKey.assign({-1, area.xMax, w, c.r, c.g, c.b, c.a});
+      scratchText.clear();
+    } else {
+      area = CairoPainter::shapeBounds(o);
+      if (area.empty()) return;
+      shapeKey(o, scratchKey, scratchText);
+    }
+    // Rounded, so rotations that differ only in floating-point noise share a raster.
+    const double sx = std::round(scaleX(dm) * 1e9) / 1e9, sy = std::round(scaleY(dm) * 1e9) / 1e9;
     if (sx * area.width() < 0.05 || sy * area.height() < 0.05) return;
-    if (offTarget(m, area)) return;
-    if (o.kind() == Kind::Text && !painter_hasText()) return;
+    if (offTarget(dm, area)) return;
 
     ObjectCache& c = cacheOf(o);
-    shapeKey(o, scratchKey, scratchText);
     const bool sameLook = c.raster && c.key == scratchKey && c.textKey == scratchText;
-    const bool exact =
-        sameLook && std::fabs(c.rasterSx / sx - 1) < 1e-6 && std::fabs(c.rasterSy / sy - 1) < 1e-6;
+    auto isExact = [&](const RasterEntry& e) {
+      return std::fabs(e.wantSx / sx - 1) < 1e-6 && std::fabs(e.wantSy / sy - 1) < 1e-6;
+    };
+    const bool exact = sameLook && isExact(*c.raster);
     const bool steady = sx == c.lastSx && sy == c.lastSy;
     bool reuse = exact;
     if (!exact && sameLook && !steady)  // still changing size: keep it while it is close
-      reuse = within(c.rasterSx / sx, kRasterKeepLow, kRasterKeepHigh) &&
-              within(c.rasterSy / sy, kRasterKeepLow, kRasterKeepHigh);
+      reuse = within(c.raster->wantSx / sx, kRasterKeepLow, kRasterKeepHigh) &&
+              within(c.raster->wantSy / sy, kRasterKeepLow, kRasterKeepHigh);
     c.lastSx = sx;
     c.lastSy = sy;
     if (!reuse) {
-      rasterise(o, c, area, sx, sy);
+      c.raster = rasterFor(o, area, sx, sy, straightLine);
+      c.key = scratchKey;
+      c.textKey = scratchText;
       if (!c.raster) return;
     }
-    if (!(std::fabs(c.rasterSx / sx - 1) < 1e-6 && std::fabs(c.rasterSy / sy - 1) < 1e-6))
-      inexactDrawn = true;
+    const RasterEntry& e = *c.raster;
+    if (!isExact(e)) inexactDrawn = true;
 
     SDL_Color color{byte(a), byte(a), byte(a), byte(a)};
     if (o.kind() == Kind::Text) {
@@ -547,14 +583,26 @@ struct Renderer::Impl {
       const double al = a * tc.a;
       color = {byte(tc.r * al), byte(tc.g * al), byte(tc.b * al), byte(al)};
     }
-    const bool snap = axisAligned(m) && std::fabs(c.rasterSx / sx - 1) < 1e-6 &&
-                      std::fabs(c.rasterSy / sy - 1) < 1e-6;
-    quad(c.raster.get(), m, c.rasterLocal, 0, 0, 1, 1, color, blendFor(o.blendMode), snap);
+    const bool snap =
+        axisAligned(dm) && std::fabs(e.sx / sx - 1) < 1e-6 && std::fabs(e.sy / sy - 1) < 1e-6;
+    quad(e.tex.get(), dm, e.local, 0, 0, 1, 1, color, blendFor(o.blendMode), snap);
   }
 
-  bool painter_hasText() const { return self.text_ != nullptr; }
+  // The shared raster of what scratchKey and scratchText describe, at this scale.
+  std::shared_ptr<RasterEntry> rasterFor(const DisplayObject& o, const Bounds& area, double sx,
+                                         double sy, bool straightLine) {
+    std::string key(reinterpret_cast<const char*>(scratchKey.data()),
+                    scratchKey.size() * sizeof(double));
+    key.push_back('\x01');
+    key += scratchText;
+    key.append(reinterpret_cast<const char*>(&sx), sizeof sx);
+    key.append(reinterpret_cast<const char*>(&sy), sizeof sy);
+    auto& slot = sharedRasters[key];
+    if (auto existing = slot.lock()) return existing;
 
-  void rasterise(const DisplayObject& o, ObjectCache& c, const Bounds& area, double sx, double sy) {
+    auto e = std::make_shared<RasterEntry>();
+    e->wantSx = sx;
+    e->wantSy = sy;
     // Whole pixels of margin, so a shape at a whole-pixel place keeps its edges there.
     double w = area.width() * sx + 2 * kRasterPad, h = area.height() * sy + 2 * kRasterPad;
     if (w > kMaxRaster) sx *= kMaxRaster / w, w = kMaxRaster;
@@ -566,16 +614,29 @@ struct Renderer::Impl {
     cairo_translate(cr, kRasterPad, kRasterPad);
     cairo_scale(cr, sx, sy);
     cairo_translate(cr, -area.xMin, -area.yMin);
-    painter.paintShape(cr, o, true);
+    if (straightLine) {
+      const Color col = static_cast<const Line&>(o).color;
+      cairo_rectangle(cr, area.xMin, area.yMin, area.width(), area.height());
+      cairo_set_source_rgba(cr, col.r, col.g, col.b, col.a);
+      cairo_fill(cr);
+    } else {
+      painter.paintShape(cr, o, true);
+    }
     cairo_destroy(cr);
-    c.raster = uploadCairo(s.get());
-    c.rasterSx = sx;
-    c.rasterSy = sy;
+    e->tex = uploadCairo(s.get());
+    if (!e->tex) return nullptr;
+    e->sx = sx;
+    e->sy = sy;
     const double x0 = area.xMin - kRasterPad / sx, y0 = area.yMin - kRasterPad / sy;
-    c.rasterLocal = {x0, y0, x0 + pw / sx, y0 + ph / sy};
-    c.key = scratchKey;
-    c.textKey = scratchText;
+    e->local = {x0, y0, x0 + pw / sx, y0 + ph / sy};
     ++self.stats_.rasterisations;
+    slot = e;
+    return e;
+  }
+
+  void sweepSharedRasters() {
+    if (frame % 120 != 0) return;
+    std::erase_if(sharedRasters, [](const auto& kv) { return kv.second.expired(); });
   }
 
   void drawChildren(const Group& g, const Matrix& m, double a) {
@@ -890,6 +951,7 @@ bool Renderer::renderFrame() {
   // changing, so they end up sharp.
   im.settlePending = im.inexactDrawn;
   im.evictIdlePictures();
+  im.sweepSharedRasters();
   ++stats_.framesDrawn;
   return true;
 }

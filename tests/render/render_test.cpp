@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "render_fixture.h"
@@ -70,6 +71,34 @@ TEST_F(RenderTest, MovingAndRotatingReuseTheRasterisedShape) {
   circle->fill = Paint::solid(kBlue);
   renderer->renderFrame();
   EXPECT_EQ(renderer->stats().rasterisations, made + 3);
+}
+
+TEST_F(RenderTest, IdenticalShapesShareOneTexture) {
+  for (int i = 0; i < 50; ++i) {
+    auto dot = stage->newCircle(nullptr, 20 + i * 15, 200, 5);
+    dot->fill = Paint::solid(kRed);
+    // Ink strokes of one length and width, in every direction.
+    const double a = i * 0.7;
+    auto stroke =
+        stage->newLine(nullptr, {300, 400}, {300 + 20 * std::cos(a), 400 + 20 * std::sin(a)});
+    stroke->strokeWidth = 6;
+    stroke->color = kBlue;
+  }
+  const Pixels px = screen();
+  EXPECT_EQ(renderer->stats().rasterisations, 2u);
+  EXPECT_TRUE(pixelNear(px, 20, 200, kRed));
+  EXPECT_TRUE(pixelNear(px, 755, 200, kRed));
+  EXPECT_TRUE(pixelNear(px, 318, 400, kBlue));  // the first stroke points right
+  EXPECT_TRUE(pixelNear(px, 330, 400, kBlack));
+}
+
+TEST_F(RenderTest, ShapesTooLargeForATextureSettle) {
+  auto wide = stage->newRect(nullptr, 512, 342, 9000, 10);
+  wide->fill = Paint::solid(kGreen);
+  EXPECT_TRUE(renderer->renderFrame());
+  renderer->renderFrame();  // at most one settling frame
+  EXPECT_FALSE(renderer->renderFrame());
+  EXPECT_TRUE(pixelNear(screen(), 512, 342, kGreen));
 }
 
 TEST_F(RenderTest, ShapesAlphaThroughTheTreeAndRotation) {
