@@ -3,7 +3,6 @@
 
 #include "engine/native/alerts.h"
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -180,12 +179,6 @@ TEST_F(AlertsTest, LongMessagesWrapInsideThePanel) {
   EXPECT_LT(h->find("alertMessage")->contentBounds().yMax,
             h->find("alertButton1")->contentBounds().yMin);
 }
-
-// Mesa's EGL driver keeps a few allocations for good; SDL unloads it when the window goes,
-// and the leak checker can then no longer name it for its suppression list. Keeping it
-// loaded lets that list work.
-[[maybe_unused]] const bool keepGpuDriverLoaded =
-    dlopen("libEGL_mesa.so.0", RTLD_NOW | RTLD_NODELETE) != nullptr;
 
 class AlertLookTest : public AlertsTest {
  protected:
