@@ -14,6 +14,7 @@ struct TextStyle {
   std::string font;  // empty: the app's own font
   double fontSize = 20;
   double wrapWidth = 0;  // 0: no wrapping
+  bool bold = false;
   enum class Align { Left, Center, Right } align = Align::Center;
   bool operator==(const TextStyle&) const = default;
 };

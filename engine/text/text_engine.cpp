@@ -57,6 +57,7 @@ struct TextEngine::Impl {
         style.font.empty() ? std::string(kSystemFamilies) : style.font + ", " + kSystemFamilies;
     pango_font_description_set_family(desc, family.c_str());
     pango_font_description_set_absolute_size(desc, std::max(1.0, style.fontSize) * PANGO_SCALE);
+    pango_font_description_set_weight(desc, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_layout_set_font_description(l.get(), desc);
     pango_font_description_free(desc);
     if (style.wrapWidth > 0) {

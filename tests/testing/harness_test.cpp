@@ -126,6 +126,12 @@ TEST(WebUrls, OnlyHttpAndHttpsWithAHost) {
       {"file:///etc/passwd", false},
       {"https://example.org/\n", false},
       {"", false},
+      {"https:///path", false},  // no host
+      {"http://?q=1", false},
+      {"http://exa mple.org", false},  // blanks
+      {"https://user@example.org:8080/x", true},
+      {"https://example.org:80a/", false},  // a port is digits
+      {"http://[::1]:3000/", true},
   };
   for (const auto& c : cases) EXPECT_EQ(isWebUrl(c.url), c.ok) << c.url;
 }

@@ -38,6 +38,16 @@ TEST(TextEngine, WrapsAtTheWrapWidth) {
   EXPECT_EQ(text.lineCount("dog", narrow), 1);
 }
 
+TEST(TextEngine, BoldIsWider) {
+  TextEngine text;
+  TextStyle regular;
+  regular.fontSize = 35;
+  TextStyle bold = regular;
+  bold.bold = true;
+  EXPECT_GT(text.measure("Sign in with your mobile", bold).width,
+            text.measure("Sign in with your mobile", regular).width);
+}
+
 TEST(TextEngine, SizeScalesWithFontSizeAndNotWithDeviceScale) {
   TextEngine text;
   TextStyle small;
