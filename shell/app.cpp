@@ -61,6 +61,7 @@ engine::Status App::init() {
 
   http_ = std::make_unique<engine::Http>(engine_->frameLoop());
   alerts_ = std::make_unique<engine::Alerts>(stage(), input());
+  keyboard_ = std::make_unique<engine::Keyboard>(stage(), input());
   // Alerts stay above whatever else the overlay layer gets, checked just before drawing.
   engine_->frameLoop().add(engine::FramePhase::Scenes, [this] { alerts_->update(); });
   ads_ = std::make_unique<engine::Ads>(stage());

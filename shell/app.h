@@ -15,6 +15,7 @@
 #include "engine/core/random.h"
 #include "engine/core/result.h"
 #include "engine/native/alerts.h"
+#include "engine/native/keyboard.h"
 #include "engine/net/http.h"
 #include "engine/platform/engine.h"
 #include "engine/services/ads.h"
@@ -71,6 +72,7 @@ class App {
   engine::Audio& audio() { return *audio_; }
   engine::Http& http() { return *http_; }
   engine::Alerts& alerts() { return *alerts_; }
+  engine::Keyboard& keyboard() { return *keyboard_; }
   engine::Ads& ads() { return *ads_; }
   engine::Analytics& ga() { return *analytics_; }
   engine::PushService& push() { return *push_; }
@@ -108,6 +110,7 @@ class App {
   std::unique_ptr<engine::Audio> audio_;
   std::unique_ptr<engine::Http> http_;
   std::unique_ptr<engine::Alerts> alerts_;
+  std::unique_ptr<engine::Keyboard> keyboard_;
   std::unique_ptr<engine::Ads> ads_;
   std::unique_ptr<engine::Analytics> analytics_;
   std::unique_ptr<engine::PushService> push_;
