@@ -282,7 +282,9 @@ int runPlain(int scale, const std::string& dir, Figures& out) {
     SDL_IntersectRect(&rc, &full, &out2);
     return out2;
   };
+  SDL_Rect inkArea{};
   auto upload = [&](const SDL_Rect& rc) {
+    SDL_UnionRect(&inkArea, &rc, &inkArea);
     cairo_surface_flush(inkSurface);
     const int stride = cairo_image_surface_get_stride(inkSurface);
     const unsigned char* data = cairo_image_surface_get_data(inkSurface);
@@ -316,7 +318,10 @@ int runPlain(int scale, const std::string& dir, Figures& out) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     SDL_RenderCopy(r, bg, nullptr, nullptr);
-    SDL_RenderCopy(r, inkTex, nullptr, nullptr);
+    // Only the part that holds ink, as the engine's layer does.
+    const SDL_FRect inkDst{static_cast<float>(inkArea.x), static_cast<float>(inkArea.y),
+                           static_cast<float>(inkArea.w), static_cast<float>(inkArea.h)};
+    SDL_RenderCopyF(r, inkTex, &inkArea, &inkDst);
     for (int i = 0; i < kSprites; ++i) {
       const SpriteState s = spriteAt(i, f);
       const float size = static_cast<float>(128 * s.scale * scale);
@@ -423,19 +428,16 @@ int main(int argc, char** argv) {
       "%d frames after %d warm-up\n",
       kSprites, 2 * kInk, kFrames, kWarmup);
   int failures = 0;
-  // The machine may be busy with other work: each configuration runs three times and the
-  // run with the lowest median counts.
-  auto best = [](const char* mode, int scale) {
-    std::map<std::string, double> pick;
-    for (int i = 0; i < 3; ++i) {
-      auto run = runChild("/proc/self/exe", mode, scale);
-      if (!run.empty() && (pick.empty() || run["median"] < pick["median"])) pick = run;
-    }
-    return pick;
-  };
+  // The machine may be busy with other work: the two loops take turns, five runs each,
+  // and each one's run with the lowest median counts.
   for (int scale : {1, 2}) {
-    auto eng = best("engine", scale);
-    auto plain = best("plain", scale);
+    std::map<std::string, double> eng, plain;
+    for (int round = 0; round < 5; ++round) {
+      for (auto* pick : {&eng, &plain}) {
+        auto run = runChild("/proc/self/exe", pick == &eng ? "engine" : "plain", scale);
+        if (!run.empty() && (pick->empty() || run["median"] < (*pick)["median"])) *pick = run;
+      }
+    }
     if (eng.empty() || plain.empty()) {
       std::printf("scale %d: a run failed\n", scale);
       ++failures;

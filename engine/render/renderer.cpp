@@ -928,6 +928,7 @@ Renderer::~Renderer() {
 bool Renderer::renderFrame() {
   const Size out = device_.outputSize();
   const int w = static_cast<int>(out.width), h = static_cast<int>(out.height);
+  if (w <= 0 || h <= 0) return false;  // minimised
   const bool changed = forceNext_ || lastGeneration_ != displayGeneration() || w != lastOutputW_ ||
                        h != lastOutputH_;
   if (!changed && !impl_->settlePending) return false;
@@ -968,7 +969,13 @@ void Renderer::detach() {
 }
 
 void Renderer::handleEvent(const SDL_Event& event) {
-  if (event.type == SDL_RENDER_TARGETS_RESET || event.type == SDL_RENDER_DEVICE_RESET) {
+  if (event.type == SDL_RENDER_TARGETS_RESET) {
+    targetsReset();
+  } else if (event.type == SDL_RENDER_DEVICE_RESET) {
+    // Every texture is gone: start afresh from the files, the shapes and the records.
+    dropCaches(stage_.root());
+    impl_->imageTextures.clear();
+    impl_->sharedRasters.clear();
     targetsReset();
   } else if (event.type == SDL_WINDOWEVENT) {
     switch (event.window.event) {

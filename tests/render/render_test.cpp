@@ -455,3 +455,58 @@ TEST(RenderDeviceLifetime, MadeAndDestroyedTwice) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST_F(RenderTest, MirroredAndFramedPictures) {
+  // Two 10 × 10 frames side by side: red then blue.
+  const std::string path =
+      writePng("frames.png", 20, 10, [](int x, int) { return x < 10 ? kRed : kBlue; });
+  auto whole = stage->newImage(nullptr, path);
+  whole->x = 100;
+  whole->y = 100;
+  whole->xScale = -1;  // mirrored: blue now on the left
+  auto frame = stage->newImageRect(nullptr, path, 10, 10);
+  frame->x = 200;
+  frame->y = 100;
+  frame->srcX = 10;
+  frame->srcW = 10;
+  frame->srcH = 10;
+  const Pixels px = screen();
+  EXPECT_TRUE(pixelNear(px, 92, 100, kBlue));
+  EXPECT_TRUE(pixelNear(px, 107, 100, kRed));
+  EXPECT_TRUE(pixelNear(px, 196, 100, kBlue));
+  EXPECT_TRUE(pixelNear(px, 203, 100, kBlue));
+}
+
+TEST_F(RenderTest, TextIsDrawnInItsColourInsideItsBox) {
+  TextStyle st;
+  st.fontSize = 40;
+  auto label = stage->newText(nullptr, "HH", 300, 300, st);
+  label->color = kGreen;
+  const Bounds box = label->contentBounds();
+  const Pixels px = screen();
+  int inked = 0, outside = 0, litX = -1, litY = -1;
+  for (int y = 250; y < 350; ++y)
+    for (int x = 200; x < 400; ++x) {
+      const bool lit = px.at(x, y)[1] > 128;
+      const bool in = box.contains(x + 0.5, y + 0.5);
+      if (lit && in) ++inked, litX = x, litY = y;
+      if (lit && !in) ++outside;
+      EXPECT_LT(px.at(x, y)[0], 8);  // green only
+    }
+  EXPECT_GT(inked, 100);
+  EXPECT_EQ(outside, 0);
+  // A new colour does not rasterise the text again.
+  const auto made = renderer->stats().rasterisations;
+  label->color = kRed;
+  const Pixels red = screen();
+  ASSERT_GE(litX, 0);
+  EXPECT_GT(red.at(litX, litY)[0], 128);
+  EXPECT_LT(red.at(litX, litY)[1], 8);
+  EXPECT_EQ(renderer->stats().rasterisations, made);
+}
+
+}  // namespace
+}  // namespace engine::testing
