@@ -332,15 +332,21 @@ struct Renderer::Impl {
     return t;
   }
 
+  // A pooled render target at least w × h (its top-left part is used), so regions that
+  // change size every frame (a swelling mask) do not make a texture each time.
   GpuTexture acquireTarget(int w, int h) {
-    for (auto it = targetPool.begin(); it != targetPool.end(); ++it) {
-      if (it->width() == w && it->height() == h) {
-        GpuTexture t = std::move(*it);
-        targetPool.erase(it);
-        return t;
-      }
+    auto best = targetPool.end();
+    for (auto it = targetPool.begin(); it != targetPool.end(); ++it)
+      if (it->width() >= w && it->height() >= h &&
+          (best == targetPool.end() || it->bytes() < best->bytes()))
+        best = it;
+    if (best != targetPool.end()) {
+      GpuTexture t = std::move(*best);
+      targetPool.erase(best);
+      return t;
     }
-    return makeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    auto roundUp = [](int v) { return (v + 63) / 64 * 64; };
+    return makeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, roundUp(w), roundUp(h));
   }
 
   void releaseTarget(GpuTexture t) {
@@ -732,13 +738,17 @@ struct Renderer::Impl {
     beginTarget(alpha.get(), region.w, region.h, {0, 0, 0, 0});
     mask(off);
     setTarget(Target{content.get(), region.w, region.h, false, {}});
-    const Bounds full{0, 0, static_cast<double>(region.w), static_cast<double>(region.h)};
-    quad(alpha.get(), Matrix{}, full, 0, 0, 1, 1, {255, 255, 255, 255}, bmMaskIn, false);
+    const Bounds used{0, 0, static_cast<double>(region.w), static_cast<double>(region.h)};
+    const float au = static_cast<float>(region.w) / alpha.width();
+    const float av = static_cast<float>(region.h) / alpha.height();
+    quad(alpha.get(), Matrix{}, used, 0, 0, au, av, {255, 255, 255, 255}, bmMaskIn, false);
     setTarget(saved);
     const Bounds dest{static_cast<double>(region.x), static_cast<double>(region.y),
                       static_cast<double>(region.x + region.w),
                       static_cast<double>(region.y + region.h)};
-    quad(content.get(), Matrix{}, dest, 0, 0, 1, 1, {255, 255, 255, 255}, blendFor(blend), false);
+    const float cu = static_cast<float>(region.w) / content.width();
+    const float cv = static_cast<float>(region.h) / content.height();
+    quad(content.get(), Matrix{}, dest, 0, 0, cu, cv, {255, 255, 255, 255}, blendFor(blend), false);
     releaseTarget(std::move(content));
     releaseTarget(std::move(alpha));
   }
