@@ -1,0 +1,86 @@
+#include "shell/progress.h"
+
+#include "engine/core/log.h"
+#include "parse/parse_handler.h"
+#include "shell/activity_indicator.h"
+#include "shell/app.h"
+#include "shell/entry.h"
+#include "shell/messages.h"
+#include "shell/user_registration.h"
+
+namespace shell {
+
+namespace {
+
+void removeBusyOverlay(App& app) {
+  AppState& st = app.state();
+  if (st.activityIndicator) {
+    st.activityIndicator->destroy();
+    st.activityIndicator.reset();
+    app.module<EntryScript>().note("busy overlay removed");
+  }
+}
+
+void signedIn(App& app) {
+  AppState& st = app.state();
+  EntryScript& entry = app.module<EntryScript>();
+  // The gate ends once: a late or repeated success word changes nothing.
+  if (entry.gate() != EntryScript::Gate::SigningIn || !st.parseHandler) {
+    engine::logLine("sign-in: a success word after the gate has ended is ignored");
+    return;
+  }
+  // 1. The sign-in has just stored the new lastloggedinuser; when that record cannot be
+  // read now, the one held so far stays.
+  if (auto global = st.parseHandler->loadAppGlobalData())
+    st.gAppGlobalData = std::move(global);
+  else
+    engine::logLine("sign-in: the app-global record cannot be read; keeping the one held");
+  if (!st.gAppGlobalData) return;
+  // 2.
+  st.usersessiondata = st.parseHandler->init(st.gAppGlobalData->lastloggedinuser());
+  // 3.
+  if (st.userRegistration) st.userRegistration->removeVerifyOtpPage();
+  // 4., 5.
+  st.usersessiondata->setIsFreshApp(false);
+  if (!st.parseHandler->saveUserSessionData(*st.usersessiondata))
+    engine::logLine("sign-in: the session record could not be saved");
+  // 6.
+  entry.onLoginComplete();
+  // 7.
+  showMsg(app, "OTP verification succesful", 3000);
+  entry.note("showMsg");
+}
+
+}  // namespace
+
+void startProgressDialog(App& app, const std::string& caption) {
+  AppState& st = app.state();
+  if (st.activityIndicator) {
+    st.activityIndicator->destroy();
+    st.activityIndicator.reset();
+  }
+  ActivityIndicator& module =
+      st.activityIndicatorModule ? *st.activityIndicatorModule : app.module<ActivityIndicator>();
+  st.activityIndicator = module.create(caption);
+}
+
+void stopProgressDialog(App& app, const std::string& status, bool asAlert) {
+  AppState& st = app.state();
+  if (status == "LoginSuccess" || status == "RegistrationSuccess") {
+    signedIn(app);
+  } else if (status == "RegistrationInProgress" || status == "LoginInProgress") {
+    if (st.userRegistration) {
+      st.userRegistration->removeUserSignupPage();
+      st.userRegistration->showVerifyOtpPage(status == "RegistrationInProgress");
+    }
+  } else if (!status.empty()) {
+    if (asAlert)
+      showAlert(app, "Alert!", status);
+    else
+      showMsg(app, status, 6000);
+  }
+  // Last, whatever the status: the new page, menu or message is already up.
+  removeBusyOverlay(app);
+}
+
+}  // namespace shell
