@@ -160,7 +160,8 @@ void shapeKey(const DisplayObject& o, std::vector<double>& k, std::string& s) {
     case Kind::Text: {
       const auto& t = static_cast<const Text&>(o);
       const TextStyle& st = t.style;
-      k.insert(k.end(), {st.fontSize, st.wrapWidth, static_cast<double>(st.align)});
+      k.insert(k.end(),
+               {st.fontSize, st.wrapWidth, static_cast<double>(st.align), st.bold ? 1.0 : 0.0});
       s = t.text.get();
       s.push_back('\0');
       s += st.font;
