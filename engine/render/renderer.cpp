@@ -189,6 +189,7 @@ struct RasterEntry {
   double wantSx = 0, wantSy = 0;  // the scale asked for
   double sx = 0, sy = 0;          // the scale drawn at (less when the size is capped)
   Bounds local;                   // the area covered, in the shape's (drawing) space
+  TextStyle style;                // for text: compared whole, whatever fields it grows
 };
 
 // Per-object scratch data, kept in DisplayObject::renderCache.
@@ -563,7 +564,8 @@ struct Renderer::Impl {
     if (offTarget(dm, area)) return;
 
     ObjectCache& c = cacheOf(o);
-    const bool sameLook = c.raster && c.key == scratchKey && c.textKey == scratchText;
+    const bool sameLook =
+        c.raster && c.key == scratchKey && c.textKey == scratchText && sameStyle(o, *c.raster);
     auto isExact = [&](const RasterEntry& e) {
       return std::fabs(e.wantSx / sx - 1) < 1e-6 && std::fabs(e.wantSy / sy - 1) < 1e-6;
     };
@@ -595,6 +597,10 @@ struct Renderer::Impl {
     quad(e.tex.get(), dm, e.local, 0, 0, 1, 1, color, blendFor(o.blendMode), snap);
   }
 
+  static bool sameStyle(const DisplayObject& o, const RasterEntry& e) {
+    return o.kind() != Kind::Text || static_cast<const Text&>(o).style.get() == e.style;
+  }
+
   // The shared raster of what scratchKey and scratchText describe, at this scale.
   std::shared_ptr<RasterEntry> rasterFor(const DisplayObject& o, const Bounds& area, double sx,
                                          double sy, bool straightLine) {
@@ -605,7 +611,7 @@ struct Renderer::Impl {
     key.append(reinterpret_cast<const char*>(&sx), sizeof sx);
     key.append(reinterpret_cast<const char*>(&sy), sizeof sy);
     auto& slot = sharedRasters[key];
-    if (auto existing = slot.lock()) return existing;
+    if (auto existing = slot.lock(); existing && sameStyle(o, *existing)) return existing;
 
     auto e = std::make_shared<RasterEntry>();
     e->wantSx = sx;
@@ -636,6 +642,7 @@ struct Renderer::Impl {
     e->sy = sy;
     const double x0 = area.xMin - kRasterPad / sx, y0 = area.yMin - kRasterPad / sy;
     e->local = {x0, y0, x0 + pw / sx, y0 + ph / sy};
+    if (o.kind() == Kind::Text) e->style = static_cast<const Text&>(o).style;
     ++self.stats_.rasterisations;
     slot = e;
     return e;
