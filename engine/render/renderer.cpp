@@ -194,7 +194,7 @@ struct RasterEntry {
 
 // Per-object scratch data, kept in DisplayObject::renderCache.
 struct ObjectCache {
-  const void* owner = nullptr;
+  std::uint64_t owner = 0;  // the renderer that made it (an id, never reused)
   // Images
   std::shared_ptr<ImageTexture> image;
   Filter filter;
@@ -221,7 +221,13 @@ struct ObjectCache {
   std::uint64_t canvasEpoch = 0;
 };
 
+std::uint64_t nextRendererId() {
+  static std::uint64_t next = 0;
+  return ++next;
+}
+
 struct Renderer::Impl {
+  const std::uint64_t id = nextRendererId();
   Renderer& self;
   SDL_Renderer* r;
   std::shared_ptr<TextureOwner> owner;
@@ -253,15 +259,14 @@ struct Renderer::Impl {
         r(renderer),
         owner(std::make_shared<TextureOwner>(TextureOwner{renderer, true})),
         painter(text, [this](const DisplayObject& o) { return cairoImage(o); }) {
-    using F = SDL_BlendFactor;
     // Every texture holds premultiplied alpha.
     bmNormal = compose(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
     // Multiply darkens what lies beneath and keeps its coverage.
     bmMultiply = compose(SDL_BLENDFACTOR_DST_COLOR, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                          SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE);
-    bmAdd = compose(F::SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE,
-                    SDL_BLENDFACTOR_ONE);
+    bmAdd =
+        compose(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE);
     bmScreen = compose(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_COLOR,
                        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
     // Keeps what the target holds in proportion to the source's alpha (masks).
@@ -290,9 +295,9 @@ struct Renderer::Impl {
   ObjectCache& cacheOf(const DisplayObject& o) {
     auto& slot = const_cast<DisplayObject&>(o).renderCache;
     auto* c = static_cast<ObjectCache*>(slot.get());
-    if (!c || c->owner != this) {
+    if (!c || c->owner != id) {
       auto fresh = std::make_shared<ObjectCache>();
-      fresh->owner = this;
+      fresh->owner = id;
       c = fresh.get();
       slot = std::move(fresh);
     }

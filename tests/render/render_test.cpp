@@ -510,3 +510,34 @@ TEST_F(RenderTest, TextIsDrawnInItsColourInsideItsBox) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST_F(RenderTest, AStageOutlivesItsRenderer) {
+  auto rect = stage->newRect(nullptr, 100, 100, 20, 20);
+  rect->fill = Paint::solid(kRed);
+  auto canvas = stage->newCanvas(nullptr, 40, 40);
+  canvas->x = 300;
+  canvas->y = 100;
+  auto dot = Circle::make(10);
+  dot->fill = Paint::solid(kBlue);
+  canvas->draw(dot);
+  canvas->invalidate();
+  auto kept = Rect::make(20, 20);  // held outside the tree while renderers change
+  kept->fill = Paint::solid(kGreen);
+  stage->adopt(nullptr, kept);
+  kept->x = 500;
+  kept->y = 100;
+  renderer->renderFrame();
+  auto keptAgain = kept;
+  stage->sceneLayer()->insert(0, keptAgain);
+  renderer = std::make_unique<Renderer>(*device, *stage, &sharedText());
+  const Pixels px = screen();
+  EXPECT_TRUE(pixelNear(px, 100, 100, kRed));
+  EXPECT_TRUE(pixelNear(px, 300, 100, kBlue));
+  EXPECT_TRUE(pixelNear(px, 500, 100, kGreen));
+}
+
+}  // namespace
+}  // namespace engine::testing
