@@ -33,7 +33,7 @@ struct BackendOptions {
   std::string awsddbRegion;
 };
 
-struct BackendSettings {
+struct BackendClientSettings {
   // The server-time endpoint (a setting; its path may carry an access token, so it is never
   // logged). Plain http is used for loopback addresses only.
   std::string serverTimeUrl;
@@ -48,7 +48,7 @@ class BackendClient {
  public:
   using Callback = dynamodb::Client::Callback;
 
-  BackendClient(engine::Http& http, dynamodb::Client& tables, BackendSettings settings);
+  BackendClient(engine::Http& http, dynamodb::Client& tables, BackendClientSettings settings);
   // Server-time requests still open are cancelled; their operations end silently.
   ~BackendClient();
   BackendClient(const BackendClient&) = delete;
@@ -77,7 +77,7 @@ class BackendClient {
 
   engine::Http& http_;
   dynamodb::Client& tables_;
-  BackendSettings settings_;
+  BackendClientSettings settings_;
   BackendOptions options_;
   std::set<engine::RequestId> timeRequests_;
 };

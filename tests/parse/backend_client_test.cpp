@@ -67,7 +67,7 @@ struct BackendStubTest : ::testing::Test {
     dynamodb::ClientSettings ts;
     ts.endpoint = tableStub.origin();
     tables = std::make_unique<dynamodb::Client>(rig.http, rig.timers, ts);
-    BackendSettings bs;
+    BackendClientSettings bs;
     bs.serverTimeUrl = timeUrl;
     bs.serverTimeTimeoutMs = 300;
     bs.deviceId = "device-under-test";

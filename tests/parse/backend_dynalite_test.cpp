@@ -31,7 +31,7 @@ struct BackendDynaliteTest : ::testing::Test {
     dynamodb::ClientSettings ts;
     ts.endpoint = stack->setting("tableServiceEndpoint");
     tables = std::make_unique<dynamodb::Client>(rig.http, rig.timers, ts);
-    BackendSettings bs;
+    BackendClientSettings bs;
     bs.serverTimeUrl = stack->setting("serverTimeUrl");
     bs.deviceId = "device-under-test";
     backend = std::make_unique<BackendClient>(rig.http, *tables, bs);
