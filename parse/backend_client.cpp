@@ -108,7 +108,8 @@ std::optional<std::string> newObjectId(const std::string& deviceId) {
   return engine::base64Encode(engine::hmacSha1(deviceId, *bytes));
 }
 
-BackendClient::BackendClient(engine::Http& http, dynamodb::Client& tables, BackendClientSettings settings)
+BackendClient::BackendClient(engine::Http& http, dynamodb::Client& tables,
+                             BackendClientSettings settings)
     : http_(http), tables_(tables), settings_(std::move(settings)) {}
 
 BackendClient::~BackendClient() {
