@@ -1,0 +1,351 @@
+// Start-up and the sign-in gate: the load-time order for a signed-in user and for one who is
+// not, the status words of the account layer, and the critical-error screen.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app_rig.h"
+#include "engine/display/text.h"
+#include "parse/parse_handler.h"
+#include "shell/activity_indicator.h"
+#include "shell/database_handler.h"
+#include "shell/launch_menu.h"
+#include "shell/progress.h"
+#include "shell/rate_page.h"
+#include "shell/user_registration.h"
+
+namespace shell::testing {
+namespace {
+
+std::string textOf(const engine::DisplayPtr& o) {
+  auto t = std::dynamic_pointer_cast<engine::Text>(o);
+  return t ? std::string(t->text.get()) : std::string();
+}
+
+// Every name in `order` appears in the steps, in that order (each found after the last).
+void expectInOrder(AppRig& rig, const std::vector<std::string>& order) {
+  const auto& steps = rig.steps();
+  auto from = steps.begin();
+  for (const std::string& step : order) {
+    auto at = std::find(from, steps.end(), step);
+    EXPECT_NE(at, steps.end()) << step << " missing or out of order";
+    if (at == steps.end()) return;
+    from = at + 1;
+  }
+}
+
+TEST(StartUp, SignedInUserGetsTheLaunchMenuDuringTheLoadAndTheNotificationAfterIt) {
+  AppRig rig({.notification = R"({"custom":{"queryglobals":"1"}})"});
+  rig.start();
+
+  expectInOrder(rig, {"services",
+                      "appName1",
+                      "parseHandler",
+                      "sql",
+                      "toast",
+                      "push",
+                      "DatabaseHandler",
+                      "userRegistration",
+                      "ActivityIndicator",
+                      "appState",
+                      "ga",
+                      "introSound",
+                      "analyticsTag",
+                      "App Launch",
+                      "globals",
+                      "statusBar",
+                      "ads",
+                      "device",
+                      "startApp",
+                      "loadAppGlobalData",
+                      "init",
+                      "DatabaseHandler.init",
+                      "onLoginComplete",
+                      "DatabaseHandler.closeDb",
+                      "loadInterstitial",
+                      "createMainMenu",
+                      "onNotification",
+                      "register onNotification",
+                      "register onSystemEvent",
+                      "register onKeyEvent"});
+  EXPECT_EQ(rig.stepAt("showUserSignupPage"), -1);
+  EXPECT_TRUE(rig.st().userRegistration->calls().empty());
+  EXPECT_EQ(rig.app->module<DatabaseHandler>().calls(),
+            (std::vector<std::string>{"init", "closeDb"}));
+  EXPECT_FALSE(rig.app->module<DatabaseHandler>().isOpen());
+  EXPECT_EQ(rig.app->module<EntryScript>().gate(), EntryScript::Gate::SignedIn);
+
+  EXPECT_FALSE(rig.st().appState.appBg) << "the start background goes with the gate";
+  EXPECT_FALSE(rig.find("start_bg"));
+  EXPECT_NE(launchMenuScreen(*rig.app), nullptr);
+  EXPECT_TRUE(rig.st().appState.doQuerryGlobals) << "the launch notification was handed on";
+  ASSERT_TRUE(rig.st().usersessiondata);
+  EXPECT_TRUE(rig.st().usersessiondata->isLoggedIn());
+  EXPECT_EQ(rig.st().gAppGlobalData->lastloggedinuser(), kUser);
+  EXPECT_EQ(rig.st().backButtonStatus, "rate");
+  EXPECT_EQ(rig.st().appName1, "com.quenlark.Fennick");
+}
+
+struct PlatformCase {
+  std::string device;
+  bool simulator;
+  std::string screen;     // the launch screen's name
+  std::string unit;       // the unit the ads service was given ("" none)
+  bool preloadAtGateEnd;  // loadInterstitial when the gate ends
+};
+
+class StartUpPlatform : public ::testing::TestWithParam<PlatformCase> {};
+
+TEST_P(StartUpPlatform, LaunchScreenAdUnitAndPreload) {
+  const PlatformCase& c = GetParam();
+  AppRig rig({.deviceName = c.device, .simulator = c.simulator});
+  rig.start();
+  EXPECT_NE(rig.analyticsLog().find("\tscreen\t" + c.screen + "\n"), std::string::npos)
+      << rig.analyticsLog();
+  EXPECT_EQ(rig.app->ads().isInitialized(), !c.unit.empty());
+  int loads = 0;
+  for (const auto& r : rig.app->ads().requests()) {
+    EXPECT_EQ(r.unit, c.unit);
+    EXPECT_TRUE(r.childDirected);
+    EXPECT_FALSE(r.testMode);
+    loads += r.kind == "load";
+  }
+  EXPECT_EQ(loads, c.preloadAtGateEnd ? 1 : 0);
+  EXPECT_NE(launchMenuScreen(*rig.app), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Platforms, StartUpPlatform,
+    ::testing::Values(PlatformCase{"Android", false, "Android App Launch", "unit-android", true},
+                      PlatformCase{"Amazon", false, "Android App Launch", "unit-android", true},
+                      PlatformCase{"Apple", false, "Apple App Launch", "unit-apple", false},
+                      PlatformCase{"Android", true, "Android App Launch", "unit-android", false}));
+
+TEST(StartUp, MissingAdUnitMeansNoAds) {
+  nlohmann::json settings = testSettings();
+  settings.erase("adUnitAndroid");
+  AppRig rig({.settings = settings});
+  rig.start();
+  EXPECT_FALSE(rig.app->ads().isInitialized());
+  EXPECT_TRUE(rig.app->ads().requests().empty());
+  EXPECT_NE(launchMenuScreen(*rig.app), nullptr);
+}
+
+// What a finished sign-in leaves behind, as the sign-in operations will store it.
+void storeSignedIn(AppRig& rig) {
+  parse::ParseHandler& handler = *rig.st().parseHandler;
+  auto global = handler.loadAppGlobalData();
+  ASSERT_TRUE(global);
+  global->setLastloggedinuser(kUser);
+  ASSERT_TRUE(handler.saveAppGlobalData(*global));
+  parse::SessionRecord session = parse::SessionRecord::fresh();
+  session.setUsername(kUser);
+  session.setIsLoggedIn(true);
+  session.setIsFreshApp(true);
+  ASSERT_TRUE(handler.saveUserSessionData(session));
+}
+
+TEST(SignInGate, NotSignedInUserSeesTheStartBackgroundUnderEachPageUntilSuccess) {
+  AppRig rig({.signedIn = false, .notification = R"({"custom":{"queryglobals":"1"}})"});
+  rig.start();
+  UserRegistration& reg = *rig.st().userRegistration;
+  EntryScript& entry = rig.app->module<EntryScript>();
+
+  EXPECT_EQ(entry.gate(), EntryScript::Gate::SigningIn);
+  EXPECT_EQ(reg.calls(), std::vector<std::string>{"showUserSignupPage"});
+  EXPECT_TRUE(rig.find("signupPage"));
+  EXPECT_TRUE(rig.find("start_bg"));
+  EXPECT_TRUE(rig.app->module<DatabaseHandler>().isOpen()) << "the country list reads it";
+  EXPECT_EQ(launchMenuScreen(*rig.app), nullptr);
+  // Handlers are there for the sign-in page too: the back key gives the rate page.
+  EXPECT_GT(rig.stepAt("register onKeyEvent"), rig.stepAt("showUserSignupPage"));
+  EXPECT_TRUE(rig.harness->key("back").ok());
+  EXPECT_TRUE(isRatePageUp(*rig.app));
+  removeRatePage(*rig.app);
+
+  startProgressDialog(*rig.app, "Sending code");
+  stopProgressDialog(*rig.app, "LoginInProgress");
+  EXPECT_EQ(reg.calls(), (std::vector<std::string>{"showUserSignupPage", "removeUserSignupPage",
+                                                   "showVerifyOtpPage false"}));
+  EXPECT_FALSE(rig.find("signupPage"));
+  EXPECT_TRUE(rig.find("verifyOtpPage"));
+  EXPECT_TRUE(rig.find("start_bg"));
+  EXPECT_FALSE(rig.find("busyOverlay"));
+
+  // A message keeps the state.
+  stopProgressDialog(*rig.app, "Wrong code");
+  EXPECT_TRUE(rig.find("verifyOtpPage"));
+  EXPECT_EQ(entry.gate(), EntryScript::Gate::SigningIn);
+
+  storeSignedIn(rig);
+  startProgressDialog(*rig.app, "Verifying");
+  stopProgressDialog(*rig.app, "LoginSuccess");
+  rig.harness->step();
+
+  EXPECT_EQ(entry.gate(), EntryScript::Gate::SignedIn);
+  EXPECT_FALSE(rig.find("verifyOtpPage"));
+  EXPECT_FALSE(rig.find("start_bg"));
+  EXPECT_FALSE(rig.find("busyOverlay"));
+  EXPECT_NE(launchMenuScreen(*rig.app), nullptr);
+  EXPECT_EQ(textOf(rig.find("msgText")), "OTP verification succesful");
+  expectInOrder(rig, {"onLoginComplete", "DatabaseHandler.closeDb", "createMainMenu", "showMsg",
+                      "busy overlay removed"});
+  EXPECT_EQ(rig.steps().back(), "busy overlay removed") << "the overlay goes last";
+  ASSERT_TRUE(rig.st().usersessiondata);
+  EXPECT_TRUE(rig.st().usersessiondata->isLoggedIn());
+  EXPECT_FALSE(rig.st().usersessiondata->isFreshApp());
+  // ... and stored so.
+  EXPECT_FALSE(rig.st().parseHandler->loadUserSessionData(kUser).isFreshApp());
+  EXPECT_FALSE(rig.app->module<DatabaseHandler>().isOpen());
+
+  // The bottom message lasts 3000 ms (+200).
+  rig.harness->waitMs(3100);
+  EXPECT_TRUE(rig.find("msgText"));
+  rig.harness->waitMs(150);
+  EXPECT_FALSE(rig.find("msgText"));
+
+  // A late second success word changes nothing: one launch menu, one gate end.
+  const auto before = rig.steps().size();
+  stopProgressDialog(*rig.app, "RegistrationSuccess");
+  EXPECT_EQ(rig.steps().size(), before);
+  EXPECT_FALSE(rig.find("msgText"));
+}
+
+TEST(SignInGate, RegistrationInProgressOpensTheCodePageForANewUser) {
+  AppRig rig({.signedIn = false});
+  rig.start();
+  stopProgressDialog(*rig.app, "RegistrationInProgress");
+  EXPECT_EQ(rig.st().userRegistration->calls().back(), "showVerifyOtpPage true");
+  EXPECT_TRUE(rig.find("verifyOtpPage"));
+}
+
+TEST(SignInGate, SuccessWhenTheRecordCannotBeReadKeepsTheRecordsHeld) {
+  AppRig rig({.signedIn = false});
+  rig.start();
+  storeSignedIn(rig);
+  // The app-global file turns to rubbish and cannot be made again (its name is taken by a
+  // folder now).
+  const auto docs = std::filesystem::path(rig.app->folders().path(engine::BaseDir::Documents));
+  std::filesystem::remove(docs / "appglobal.cfg");
+  std::filesystem::create_directories(docs / "appglobal.cfg" / "x");
+  rig.st().gAppGlobalData->setLastloggedinuser(kUser);  // what the sign-in held
+  stopProgressDialog(*rig.app, "LoginSuccess");
+  ASSERT_TRUE(rig.st().gAppGlobalData);
+  EXPECT_EQ(rig.st().gAppGlobalData->lastloggedinuser(), kUser);
+  EXPECT_TRUE(rig.st().usersessiondata->isLoggedIn());
+  EXPECT_NE(launchMenuScreen(*rig.app), nullptr);
+}
+
+// stopProgressDialog with a message: the second argument, and only the boolean true,
+// selects the alert; everything else gives the 6000 ms bottom message.
+struct StopCase {
+  std::string name;
+  std::function<void(App&)> call;
+  bool alert;
+  bool message;
+};
+
+class StopProgressDialog : public ::testing::TestWithParam<StopCase> {};
+
+TEST_P(StopProgressDialog, ActsOnTheStatusAndRemovesTheOverlayLast) {
+  const StopCase& c = GetParam();
+  AppRig rig({.signedIn = false});
+  rig.start();
+  startProgressDialog(*rig.app, "Please wait");
+  ASSERT_TRUE(rig.find("busyOverlay"));
+  const auto regCalls = rig.st().userRegistration->calls();
+
+  c.call(*rig.app);
+  rig.harness->step();
+
+  EXPECT_FALSE(rig.find("busyOverlay"));
+  EXPECT_FALSE(rig.st().activityIndicator);
+  EXPECT_EQ(rig.app->alerts().openCount(), c.alert ? 1u : 0u);
+  if (c.alert) {
+    EXPECT_EQ(textOf(rig.find("alertTitle")), "Alert!");
+    EXPECT_EQ(textOf(rig.find("alertMessage")), "Bad number");
+    EXPECT_TRUE(rig.find("alertButton1"));
+    EXPECT_FALSE(rig.find("alertButton2"));
+  }
+  EXPECT_EQ(static_cast<bool>(rig.find("msgText")), c.message);
+  if (c.message) {
+    EXPECT_EQ(textOf(rig.find("msgText")), "Bad number");
+    rig.harness->waitMs(6100);
+    EXPECT_TRUE(rig.find("msgText"));
+    rig.harness->waitMs(150);
+    EXPECT_FALSE(rig.find("msgText"));
+  }
+  // No status here is a page change.
+  EXPECT_EQ(rig.st().userRegistration->calls(), regCalls);
+  EXPECT_TRUE(rig.find("signupPage"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statuses, StopProgressDialog,
+    ::testing::Values(
+        StopCase{"Empty", [](App& a) { stopProgressDialog(a, "", true); }, false, false},
+        StopCase{"AlertTrue", [](App& a) { stopProgressDialog(a, "Bad number", true); }, true,
+                 false},
+        StopCase{"False", [](App& a) { stopProgressDialog(a, "Bad number", false); }, false, true},
+        StopCase{"NoSecond", [](App& a) { stopProgressDialog(a, "Bad number"); }, false, true},
+        StopCase{"Number3000", [](App& a) { stopProgressDialog(a, "Bad number", 3000); }, false,
+                 true},
+        StopCase{"Text", [](App& a) { stopProgressDialog(a, "Bad number", "true"); }, false, true}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(StopProgressDialogWord, WrongCaseSuccessWordDoesNotEndTheGate) {
+  AppRig rig({.signedIn = false});
+  rig.start();
+  stopProgressDialog(*rig.app, "loginsuccess");
+  EXPECT_EQ(rig.app->module<EntryScript>().gate(), EntryScript::Gate::SigningIn);
+  EXPECT_EQ(textOf(rig.find("msgText")), "loginsuccess");
+  EXPECT_EQ(launchMenuScreen(*rig.app), nullptr);
+}
+
+TEST(StartProgressDialog, TwoStartsLeaveOneOverlayWithTheSecondCaption) {
+  AppRig rig({.signedIn = false});
+  rig.start();
+  startProgressDialog(*rig.app, "First");
+  startProgressDialog(*rig.app, "Second");
+  rig.harness->step();
+  EXPECT_EQ(rig.count("busyOverlay"), 1u);
+  EXPECT_EQ(rig.count("busySpinner"), 1u);
+  ASSERT_EQ(rig.count("busyCaption"), 1u);
+  EXPECT_EQ(textOf(rig.find("busyCaption")), "Second");
+  stopProgressDialog(*rig.app, "");
+  EXPECT_EQ(rig.count("busyOverlay"), 0u);
+  EXPECT_EQ(rig.count("busyCaption"), 0u);
+}
+
+TEST(CriticalError, NoAppGlobalRecordStopsTheGateButNotTheLoad) {
+  nlohmann::json settings = testSettings();
+  settings.erase("activationfilekey");  // the records are off: nothing can be had
+  AppRig rig({.signedIn = false, .settings = settings});
+  rig.start();
+
+  auto error = std::dynamic_pointer_cast<engine::Text>(rig.find("criticalError"));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(std::string(error->text.get()),
+            "Critical Error - should not happen. Something got completely wrong here....");
+  EXPECT_EQ(error->style->fontSize, 24);
+  EXPECT_EQ(error->x.get(), 500);
+  EXPECT_EQ(error->y.get(), 300);
+  EXPECT_TRUE(rig.find("start_bg")) << "over the start background";
+  EXPECT_FALSE(rig.find("signupPage"));
+  EXPECT_EQ(launchMenuScreen(*rig.app), nullptr);
+  EXPECT_EQ(rig.stepAt("init"), -1);
+  EXPECT_EQ(rig.app->module<EntryScript>().gate(), EntryScript::Gate::Failed);
+
+  // The load went on: the handlers are there, and exit with no database open is fine.
+  EXPECT_GT(rig.stepAt("register onKeyEvent"), rig.stepAt("criticalError"));
+  EXPECT_TRUE(rig.harness->key("back").ok());
+  EXPECT_TRUE(isRatePageUp(*rig.app));
+  stopProgressDialog(*rig.app, "LoginSuccess");
+  EXPECT_EQ(launchMenuScreen(*rig.app), nullptr);
+  rig.app->engine().requestExit(0);
+  EXPECT_TRUE(rig.app->engine().exitRequested());
+}
+
+}  // namespace
+}  // namespace shell::testing
