@@ -322,10 +322,15 @@ struct Renderer::Impl {
     return GpuTexture(owner, t, w, h);
   }
 
+  // Every texture is ARGB8888, the layout cairo draws in: one sampling path in the driver.
   GpuTexture upload(const Pixels& px) {
     GpuTexture t =
-        makeTexture(SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
-    if (t) SDL_UpdateTexture(t.get(), nullptr, px.rgba.data(), px.width * 4);
+        makeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
+    if (!t) return t;
+    std::vector<std::uint32_t> words(static_cast<std::size_t>(px.width) * px.height);
+    SDL_ConvertPixels(px.width, px.height, SDL_PIXELFORMAT_RGBA32, px.rgba.data(), px.width * 4,
+                      SDL_PIXELFORMAT_ARGB8888, words.data(), px.width * 4);
+    SDL_UpdateTexture(t.get(), nullptr, words.data(), px.width * 4);
     return t;
   }
 
