@@ -1,14 +1,17 @@
 #include "shell/menu_actions.h"
 
-#include "engine/core/log.h"
 #include "shell/app.h"
+#include "shell/rate_page.h"
+#include "shell/toast.h"
 
 namespace shell {
 
-void closeRatePage(App&) {}
+void closeRatePage(App& app) {
+  removeRatePage(app);
+}
 
-void showDeletedRecordingsToast(App&) {
-  engine::logLine("Recorded audio files deleted successfully.");
+void showDeletedRecordingsToast(App& app) {
+  app.module<Toast>().create("Recorded audio files deleted successfully.", 2000);
 }
 
 }  // namespace shell
