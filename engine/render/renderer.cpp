@@ -243,6 +243,9 @@ struct Renderer::Impl {
     int w = 0, h = 0;
     bool hasClip = false;
     IRect clip;
+    // The screen in this target's pixels: layers cover it, so drawing through a mask or a
+    // capture does not make them start again.
+    Bounds world;
   };
   Target cur;
 
@@ -457,9 +460,15 @@ struct Renderer::Impl {
     applyClip();
   }
 
-  Target beginTarget(SDL_Texture* tex, int w, int h, Color clear) {
+  Target beginTarget(SDL_Texture* tex, int w, int h, Color clear, const Bounds* world = nullptr) {
     Target saved = cur;
-    setTarget(Target{tex, w, h, false, {}});
+    setTarget(
+        Target{tex,
+               w,
+               h,
+               false,
+               {},
+               world ? *world : Bounds{0, 0, static_cast<double>(w), static_cast<double>(h)}});
     SDL_SetRenderDrawColor(r, byte(clear.r * clear.a), byte(clear.g * clear.a),
                            byte(clear.b * clear.a), byte(clear.a));
     SDL_RenderClear(r);
@@ -751,11 +760,12 @@ struct Renderer::Impl {
     GpuTexture alpha = acquireTarget(region.w, region.h);
     if (!content || !alpha) return;
     const Matrix off = Matrix::translate(-region.x, -region.y);
-    const Target saved = beginTarget(content.get(), region.w, region.h, {0, 0, 0, 0});
+    const Bounds world = off.applyToBox(cur.world);
+    const Target saved = beginTarget(content.get(), region.w, region.h, {0, 0, 0, 0}, &world);
     body(off);
-    beginTarget(alpha.get(), region.w, region.h, {0, 0, 0, 0});
+    beginTarget(alpha.get(), region.w, region.h, {0, 0, 0, 0}, &world);
     mask(off);
-    setTarget(Target{content.get(), region.w, region.h, false, {}});
+    setTarget(Target{content.get(), region.w, region.h, false, {}, world});
     const Bounds used{0, 0, static_cast<double>(region.w), static_cast<double>(region.h)};
     const float au = static_cast<float>(region.w) / alpha.width();
     const float av = static_cast<float>(region.h) / alpha.height();
@@ -778,10 +788,11 @@ struct Renderer::Impl {
     ObjectCache& c = cacheOf(g);
     const IRect vis = visibleRect();
     if (vis.empty()) return;
-    // The part of the group's space the target shows.
-    const Bounds need = m.inverse().applyToBox(
-        {static_cast<double>(vis.x), static_cast<double>(vis.y), static_cast<double>(vis.x + vis.w),
-         static_cast<double>(vis.y + vis.h)});
+    // The part of the group's space the screen (and this target) shows.
+    Bounds shown{static_cast<double>(vis.x), static_cast<double>(vis.y),
+                 static_cast<double>(vis.x + vis.w), static_cast<double>(vis.y + vis.h)};
+    shown.add(cur.world);
+    const Bounds need = m.inverse().applyToBox(shown);
     const double eps = 1e-6;
     const bool covers =
         c.layer && need.xMin >= c.layerLocal.xMin - eps && need.yMin >= c.layerLocal.yMin - eps &&
@@ -797,6 +808,7 @@ struct Renderer::Impl {
       c.layerScale = k;
       c.layerLocal = {need.xMin, need.yMin, need.xMin + w / k, need.yMin + h / k};
       c.drawn.clear();
+      ++self.stats_.layerRebuilds;
       // Only the ink rectangle is ever sampled, so a new layer uploads nothing but ink.
       c.ink = {};
     }
@@ -815,6 +827,7 @@ struct Renderer::Impl {
       dirty = unite(dirty, c.ink);
       c.ink = {};
       c.drawn.clear();
+      ++self.stats_.layerRebuilds;
     }
     const Matrix toLayer = Matrix::scale(c.layerScale, c.layerScale) *
                            Matrix::translate(-c.layerLocal.xMin, -c.layerLocal.yMin);
@@ -885,7 +898,13 @@ struct Renderer::Impl {
         beginTarget(c.canvas.get(), c.canvas.width(), c.canvas.height(), {0, 0, 0, 0});
         ++self.stats_.canvasReplays;
       } else {
-        setTarget(Target{c.canvas.get(), c.canvas.width(), c.canvas.height(), false, {}});
+        setTarget(Target{c.canvas.get(),
+                         c.canvas.width(),
+                         c.canvas.height(),
+                         false,
+                         {},
+                         Bounds{0, 0, static_cast<double>(c.canvas.width()),
+                                static_cast<double>(c.canvas.height())}});
       }
       // Canvas space: (0, 0) is the centre of its box.
       const Matrix inCanvas = Matrix::scale(c.canvasScale, c.canvasScale) *
@@ -905,11 +924,16 @@ struct Renderer::Impl {
   }
 
   // Draws into a new target of w × h and reads it back.
-  Result<Pixels> drawToPixels(int w, int h, Color clear, const std::function<void()>& draw) {
+  // `fromContent` maps content units to the new target's pixels.
+  Result<Pixels> drawToPixels(int w, int h, Color clear, const Matrix& fromContent,
+                              const std::function<void()>& draw) {
     if (w <= 0 || h <= 0) return Error{"nothing to draw: empty area"};
     GpuTexture t = makeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!t) return Error{std::string("cannot make a render target: ") + SDL_GetError()};
-    const Target saved = beginTarget(t.get(), w, h, clear);
+    const Size out = self.device_.outputSize();
+    const Bounds world = (fromContent * self.viewport().matrix().inverse())
+                             .applyToBox({0, 0, out.width, out.height});
+    const Target saved = beginTarget(t.get(), w, h, clear, &world);
     draw();
     Pixels px(w, h);
     const int rc = SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_RGBA32, px.rgba.data(), w * 4);
@@ -970,7 +994,8 @@ bool Renderer::renderFrame() {
   Impl& im = *impl_;
   ++im.frame;
   im.inexactDrawn = false;
-  im.setTarget(Impl::Target{nullptr, w, h, false, {}});
+  im.setTarget(Impl::Target{
+      nullptr, w, h, false, {}, Bounds{0, 0, static_cast<double>(w), static_cast<double>(h)}});
   SDL_Renderer* r = device_.renderer();
   SDL_SetRenderDrawColor(r, byte(clearColor_.r), byte(clearColor_.g), byte(clearColor_.b), 255);
   SDL_RenderClear(r);
@@ -1043,20 +1068,22 @@ Result<Pixels> Renderer::renderObject(const DisplayObject& object, Bounds region
   const double k = deviceScale();
   const int w = std::max(1, static_cast<int>(std::lround(region.width() * k)));
   const int h = std::max(1, static_cast<int>(std::lround(region.height() * k)));
-  Matrix base = Matrix::scale(k, k) * Matrix::translate(-region.xMin, -region.yMin);
+  const Matrix fromContent = Matrix::scale(k, k) * Matrix::translate(-region.xMin, -region.yMin);
+  Matrix base = fromContent;
   double alpha = 1;
   if (const Group* p = object.parent()) {
     base = base * p->contentTransform();
     for (const DisplayObject* q = p; q; q = q->parent()) alpha *= q->alpha;
   }
-  return impl_->drawToPixels(w, h, {0, 0, 0, 0}, [&] { impl_->drawObject(object, base, alpha); });
+  return impl_->drawToPixels(w, h, {0, 0, 0, 0}, fromContent,
+                             [&] { impl_->drawObject(object, base, alpha); });
 }
 
 Result<Pixels> Renderer::captureScreen() {
   const Size out = device_.outputSize();
   const Viewport vp = viewport();
   return impl_->drawToPixels(static_cast<int>(out.width), static_cast<int>(out.height),
-                             {clearColor_.r, clearColor_.g, clearColor_.b, 1},
+                             {clearColor_.r, clearColor_.g, clearColor_.b, 1}, vp.matrix(),
                              [&] { impl_->drawObject(stage_.root(), vp.matrix(), 1.0); });
 }
 
@@ -1066,7 +1093,7 @@ Result<Pixels> Renderer::captureRegion(Bounds region) {
   const int w = std::max(1, static_cast<int>(std::lround(region.width() * k)));
   const int h = std::max(1, static_cast<int>(std::lround(region.height() * k)));
   const Matrix base = Matrix::scale(k, k) * Matrix::translate(-region.xMin, -region.yMin);
-  return impl_->drawToPixels(w, h, {clearColor_.r, clearColor_.g, clearColor_.b, 1},
+  return impl_->drawToPixels(w, h, {clearColor_.r, clearColor_.g, clearColor_.b, 1}, base,
                              [&] { impl_->drawObject(stage_.root(), base, 1.0); });
 }
 

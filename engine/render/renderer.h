@@ -36,6 +36,7 @@ class Renderer {
     std::uint64_t framesDrawn = 0;
     std::uint64_t rasterisations = 0;  // vector and text textures made
     std::uint64_t layerUploads = 0;    // rectangles uploaded for growOnly layers
+    std::uint64_t layerRebuilds = 0;   // growOnly layers painted again from their first child
     std::uint64_t canvasReplays = 0;   // full redraws of a canvas from its record
   };
 

@@ -541,3 +541,38 @@ TEST_F(RenderTest, AStageOutlivesItsRenderer) {
 
 }  // namespace
 }  // namespace engine::testing
+
+namespace engine::testing {
+namespace {
+
+TEST_F(RenderTest, InkLayerUnderASwellingMaskIsNotRepainted) {
+  const std::string mask = writePng("letter.png", 40, 40, [](int, int) { return kWhite; });
+  auto letter = stage->newGroup();
+  ASSERT_TRUE(stage->setMask(*letter, mask));
+  letter->maskX = 200;
+  letter->maskY = 200;
+  auto ink = stage->newGroup(letter.get());
+  ink->growOnly = true;
+  for (int i = 0; i < 20; ++i) {
+    auto dab = stage->newCircle(ink.get(), 150 + i * 5, 200, 8);
+    dab->fill = Paint::solid(kRed);
+  }
+  renderer->renderFrame();
+  const auto rebuilds = renderer->stats().layerRebuilds;
+  for (double s = 1; s <= 1.5; s += 0.05) {
+    letter->maskScaleX = s;
+    letter->maskScaleY = s;
+    renderer->renderFrame();
+  }
+  const Pixels px = screen();
+  ASSERT_TRUE(renderer->saveObjectPng(*letter, (dir / "letter_out.png").string()).ok());
+  renderer->renderFrame();
+  EXPECT_EQ(renderer->stats().layerRebuilds, rebuilds);
+  // Mask 40 × 1.5 = 60 wide: 170..230.
+  EXPECT_TRUE(pixelNear(px, 172, 200, kRed));
+  EXPECT_TRUE(pixelNear(px, 228, 200, kRed));
+  EXPECT_TRUE(pixelNear(px, 165, 200, kBlack));
+}
+
+}  // namespace
+}  // namespace engine::testing
