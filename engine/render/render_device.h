@@ -40,6 +40,7 @@ class RenderDevice {
   // (what the renderer draws); they differ on high-density displays.
   Size windowSize() const;
   Size outputSize() const;
+  // The offscreen driver keeps the size a window was made with; headless runs pick it then.
   void setWindowSize(int width, int height);
 
   // Fill-and-crop placement of the content area in window units: input maps touches with
