@@ -41,14 +41,19 @@ void write(const std::string& path, const std::string& text) {
 
 TEST(App, HeadlessScriptRunsAndWritesScreenshots) {
   TempDir dir;
+  // Records with a file key of the test's own, and nobody signed in: the sign-in page.
+  write(dir / "settings.json", R"({"activationfilekey": "apptestkey-14"})");
   write(dir / "ok.script",
         "wait 200\n"
-        "expect-scene sample\n"
-        "tap button\n"
-        "wait 500\n"
-        "expect-object tapped\n"
+        "expect-object signupPage\n"
+        "key back\n"
+        "expect-object rate\n"
+        "tap cancel\n"
+        "wait 100\n"
         "screenshot shot.png\n");
-  AppRun r = runApp(dir, "--headless --size 640x480 --script ok.script");
+  AppRun r = runApp(dir,
+                    "--headless --size 640x480 --data-dir data --settings settings.json "
+                    "--script ok.script");
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(std::filesystem::file_size(dir / "shot.png") > 0);
 }
@@ -56,7 +61,7 @@ TEST(App, HeadlessScriptRunsAndWritesScreenshots) {
 TEST(App, FailingScriptExitsNonZeroNamingTheLine) {
   TempDir dir;
   write(dir / "bad.script", "wait 100\nexpect-object tapped\n");
-  AppRun r = runApp(dir, "--headless --script bad.script");
+  AppRun r = runApp(dir, "--headless --data-dir data --script bad.script");
   EXPECT_NE(r.code, 0);
   EXPECT_NE(r.err.find("bad.script:2: expected a visible object named \"tapped\""),
             std::string::npos)
@@ -72,8 +77,8 @@ TEST(App, WithoutADisplayItPlaysTheSampleAndNamesTheFolder) {
   ASSERT_NE(at, std::string::npos) << r.out;
   std::string folder = r.out.substr(at + mark.size());
   folder = folder.substr(0, folder.find('\n'));
-  EXPECT_TRUE(std::filesystem::exists(folder + "/sample-start.png"));
-  EXPECT_TRUE(std::filesystem::exists(folder + "/sample-tapped.png"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/launch-menu.png"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "/rate-page.png"));
   std::filesystem::remove_all(folder);
 }
 
