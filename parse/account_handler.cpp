@@ -1,0 +1,70 @@
+#include "parse/account_handler.h"
+
+#include "engine/core/log.h"
+#include "parse/device_id.h"
+#include "shell/app.h"
+#include "shell/progress.h"
+
+namespace parse {
+
+BackendSettings backendSettingsFrom(const engine::Settings& settings) {
+  BackendSettings b;
+  b.appId = settings.text("appId").value_or("");
+  b.apiKey = settings.text("apiKey").value_or("");
+  b.awsddbAccessKeyId = settings.text("awsddbAccessKeyId").value_or("");
+  b.awsddbSecret = settings.text("awsddbSecret").value_or("");
+  b.awsddbRegion = settings.text("awsddbRegion").value_or("ap-southeast-1");
+  b.https = true;
+  return b;
+}
+
+AccountHandler::AccountHandler(shell::App& app)
+    : app_(app),
+      report_([&app](const std::string& status) { shell::stopProgressDialog(app, status); }) {
+  const engine::Settings& settings = app.settings();
+  const BackendSettings backendSettings = backendSettingsFrom(settings);
+
+  auto deviceId = loadOrCreateDeviceId(app.folders());
+  if (!deviceId) engine::logLine("device id: " + deviceId.error());
+
+  dynamodb::ClientSettings tableSettings;
+  tableSettings.endpoint = settings.text("tableServiceEndpoint").value_or("");
+  tables_ = std::make_unique<dynamodb::Client>(app.http(), app.timers(), tableSettings);
+
+  BackendClientSettings clientSettings;
+  clientSettings.serverTimeUrl = settings.text("serverTimeUrl").value_or("");
+  clientSettings.deviceId = deviceId ? *deviceId : std::string();
+  backend_ = std::make_unique<BackendClient>(app.http(), *tables_, clientSettings);
+
+  records_ = std::make_unique<ParseHandler>(
+      ParseHandlerOptions{.folders = app.folders(),
+                          .appName1 = app.state().appName1,
+                          .activationfilekey = settings.text("activationfilekey").value_or(""),
+                          .deviceId = deviceId ? *deviceId : std::string(),
+                          .backend = backendSettings,
+                          .backendInit = [this](const BackendSettings& b) {
+                            backend_->init({b.appId, b.apiKey, b.https, b.awsddbAccessKeyId,
+                                            b.awsddbSecret, b.awsddbRegion});
+                          }});
+
+  const bool keys =
+      !backendSettings.awsddbAccessKeyId.empty() && !backendSettings.awsddbSecret.empty();
+  if (!keys)
+    engine::logLine(
+        "sign-in: awsddbAccessKeyId and awsddbSecret are not in the settings; sign-in is off");
+  signIn_ = std::make_unique<SignIn>(
+      *records_, *backend_,
+      SignInSettings{.appname = records_->settings().appname,
+                     .deviceName = app.state().deviceName,
+                     .maxPhoneNumberLength = records_->settings().maxPhoneNumberLength,
+                     .backendConfigured = keys},
+      [this](const std::string& status) {
+        if (report_) report_(status);
+      });
+}
+
+AccountHandler::~AccountHandler() {
+  if (app_.state().parseHandler == records_.get()) app_.state().parseHandler = nullptr;
+}
+
+}  // namespace parse
