@@ -1,10 +1,9 @@
 // The country database: copied into the documents folder once, listed in stored order
 // without the rows whose TelCode is 0.
 
-#include "parse/database_handler.h"
-
 #include <gtest/gtest.h>
 
+#include "parse/database_handler.h"
 #include "tests/signin/signin_fixture.h"
 
 namespace signin_test {
@@ -36,8 +35,8 @@ class CountryDatabaseTest : public ::testing::Test {
       engine::SqlValue telValue = tel;
       if (!tel.empty() && tel.find_first_not_of("0123456789") == std::string::npos)
         telValue = std::int64_t{std::stoll(tel)};
-      ASSERT_TRUE(db->query("INSERT INTO CountriesList VALUES (?, ?, ?)",
-                            {country, telValue, code}));
+      ASSERT_TRUE(
+          db->query("INSERT INTO CountriesList VALUES (?, ?, ?)", {country, telValue, code}));
     }
   }
   std::string documentsCopy() {

@@ -20,9 +20,11 @@ struct Device {
       : dir(makeTempDir("signin-device")) {
     auto folders = engine::Folders::open({FENNICK_SOURCE_DIR "/assets", dir});
     EXPECT_TRUE(folders) << folders.error();
-    records = std::make_unique<parse::ParseHandler>(parse::ParseHandlerOptions{
-        .folders = *folders, .appName1 = kAppId, .activationfilekey = kFileKey,
-        .deviceId = deviceId});
+    records = std::make_unique<parse::ParseHandler>(
+        parse::ParseHandlerOptions{.folders = *folders,
+                                   .appName1 = kAppId,
+                                   .activationfilekey = kFileKey,
+                                   .deviceId = deviceId});
     docs = folders->path(engine::BaseDir::Documents);
     dynamodb::ClientSettings ts;
     ts.endpoint = endpoint;

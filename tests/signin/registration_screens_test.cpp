@@ -1,0 +1,386 @@
+// The registration pages through the headless harness on a fresh App, against the local
+// stack: the number checks, the country drop-down, codes requested, resent and verified.
+
+#include <gtest/gtest.h>
+
+#include "engine/display/stage.h"
+#include "engine/testing/harness.h"
+#include "parse/account_handler.h"
+#include "parse/user_registration.h"
+#include "shell/activity_indicator.h"
+#include "shell/app.h"
+#include "shell/progress.h"
+#include "tests/signin/signin_fixture.h"
+
+namespace signin_test {
+namespace {
+
+constexpr const char* kNotice =
+    "    OTP has been sent to \n(ओटीपि इस मोबाइल पर भेजा गया है) \n         ";
+
+}  // namespace
+}  // namespace signin_test
+
+namespace parse {
+void PrintTo(const CountryCode& c, std::ostream* os) {
+  *os << c.name << " " << c.code << " " << c.shortName;
+}
+}  // namespace parse
+
+namespace signin_test {
+namespace {
+
+struct ScreensOptions {
+  bool render = false;
+  std::string tableEndpoint;  // empty: the stack's
+};
+
+class ScreensTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    harness.reset();
+    app.reset();
+    if (!dataDir.empty()) fs::remove_all(dataDir);
+  }
+
+  void start(const ScreensOptions& o = {}) {
+    ASSERT_TRUE(stack().ok()) << stack().error();
+    dataDir = makeTempDir("signin-app");
+    nlohmann::json settings = stack().settings();
+    settings["activationfilekey"] = kFileKey;
+    if (!o.tableEndpoint.empty()) settings["tableServiceEndpoint"] = o.tableEndpoint;
+    shell::AppOptions options;
+    options.headless = true;
+    options.virtualClock = true;
+    options.virtualAudio = true;
+    options.render = o.render;
+    options.dataDir = dataDir;
+    options.resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
+    options.settingsJson = settings;
+    auto made = shell::App::create(options);
+    ASSERT_TRUE(made) << made.error();
+    app = std::move(*made);
+
+    parse::AccountHandler& account = app->module<parse::AccountHandler>();
+    // What the entry script does with the status words once it holds these pages; the
+    // overlay and the messages are the shell's own.
+    account.setStatusReport([this](const std::string& s) {
+      statuses.push_back(s);
+      if (s == "RegistrationInProgress" || s == "LoginInProgress") {
+        pages().removeUserSignupPage();
+        pages().showVerifyOtpPage(s == "RegistrationInProgress");
+      } else if (s == "RegistrationSuccess" || s == "LoginSuccess") {
+        pages().removeVerifyOtpPage();
+      }
+      shell::stopProgressDialog(*app, s);
+    });
+    app->state().parseHandler = &account.parseHandler();
+    account.parseHandler().init("");
+    app->module<parse::DatabaseHandler>().init();
+    harness = std::make_unique<engine::Harness>(app->engine());
+    pages().showUserSignupPage();
+    harness->step();
+  }
+
+  parse::UserRegistration& pages() { return app->module<parse::UserRegistration>(); }
+
+  // Frames until `done`: the clock holds still while a request is in flight.
+  bool settle(const std::function<bool()>& done, int maxFrames = 3000) {
+    engine::VirtualClock* clock = app->engine().virtualClock();
+    const auto realEnd = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int frames = 0; !done(); ++frames) {
+      if (frames > maxFrames || std::chrono::steady_clock::now() > realEnd) return false;
+      if (app->http().activeCount() > 0) {
+        clock->set(clock->nowMs() - engine::Engine::kFrameMs);
+        harness->step();
+        app->http().wait(2);
+      } else {
+        harness->step();
+      }
+    }
+    return true;
+  }
+  bool awaitStatus(std::size_t count) {
+    return settle([&] { return statuses.size() >= count; });
+  }
+
+  std::string caption() {
+    auto& busy = app->state().activityIndicator;
+    return busy && busy->isUp() ? busy->_textField->text.get() : std::string();
+  }
+  std::string message() {
+    auto o = std::dynamic_pointer_cast<engine::Text>(harness->find("msgText"));
+    return o ? o->text.get() : std::string();
+  }
+  void typeInto(const std::string& field, const std::string& text) {
+    ASSERT_TRUE(harness->tap(field)) << field;
+    harness->type(text);
+  }
+  void tap(const std::string& name) { ASSERT_TRUE(harness->tap(name)) << name; }
+
+  std::int64_t storedCode(const std::string& userName) {
+    std::optional<dynamodb::ResponseEvent> got;
+    app->module<parse::AccountHandler>().backend().getObject(
+        "Users", {{"username", userName}}, [&](const dynamodb::ResponseEvent& e) { got = e; });
+    EXPECT_TRUE(settle([&] { return got.has_value(); }));
+    if (!got || got->error || !got->result) return -1;
+    return got->result->value("otp", std::int64_t{-1});
+  }
+
+  // From the sign-in page to the code page with a new number.
+  std::string toCodePage() {
+    const std::string name = freshUserName();
+    typeInto("mobileNumber", name.substr(3));
+    tap("signin");
+    EXPECT_EQ(caption(), "Connecting to the server please wait...");
+    EXPECT_TRUE(awaitStatus(statuses.size() + 1));
+    EXPECT_TRUE(pages().isVerifyOtpPageUp());
+    return name;
+  }
+  void verify(const std::string& typed) {
+    pages().otpField()->setText(typed);
+    tap("verifyOtp");
+  }
+
+  std::string dataDir;
+  std::unique_ptr<shell::App> app;
+  std::unique_ptr<engine::Harness> harness;
+  std::vector<std::string> statuses;
+};
+
+TEST_F(ScreensTest, SignInPageRefusesWhatIsNotTenDigits) {
+  start();
+  EXPECT_EQ(pages().countryLabel()->text.get(), "IN +91");
+  EXPECT_EQ(pages().mobileNumberField()->placeholder(), "Mobile Number");
+  EXPECT_EQ(pages().mobileNumberField()->keyboard(), engine::KeyboardKind::Phone);
+  struct Case {
+    std::string typed, message;
+  };
+  const Case cases[] = {
+      {"", "Please enter the mobile number."},
+      {"987654321", "Please enter a valid 10 digit mobile number."},
+      {"98765432101", "Please enter a valid 10 digit mobile number."},
+      {"0987654321", "Please enter a valid 10 digit mobile number."},
+      {"98765+4321", "Please enter a valid 10 digit mobile number."},
+      {"../../abcd", "Please enter a valid 10 digit mobile number."},
+      {"९८७६५४३२१०", "Please enter a valid 10 digit mobile number."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    pages().mobileNumberField()->setText(c.typed);
+    tap("signin");
+    EXPECT_EQ(message(), c.message);
+    EXPECT_EQ(caption(), "");
+    EXPECT_EQ(pages().generatedOTP(), 0);
+  }
+  harness->waitMs(500);
+  EXPECT_TRUE(statuses.empty());
+  EXPECT_EQ(app->http().activeCount(), 0u);
+}
+
+TEST_F(ScreensTest, NewUserGetsInWithTheRightCodeOnly) {
+  start();
+  const std::string name = toCodePage();
+  EXPECT_EQ(statuses.back(), "RegistrationInProgress");
+  EXPECT_EQ(pages().mobileNumber(), name);
+  EXPECT_EQ(pages().otpVerifyStatus(), true);
+  const std::int64_t code = pages().generatedOTP();
+  EXPECT_GE(code, 1001);
+  EXPECT_LE(code, 9998);
+  EXPECT_EQ(storedCode(name), code);
+  auto notice = std::dynamic_pointer_cast<engine::Text>(harness->find("otpNotice"));
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->text.get(), kNotice + name);
+  EXPECT_EQ(pages().otpField()->text(), "");
+  EXPECT_EQ(pages().otpField()->placeholder(), "Enter OTP");
+
+  verify("");
+  EXPECT_EQ(message(), "Enter OTP to verify.");
+  EXPECT_EQ(caption(), "");
+
+  // Only the code's own decimal digits verify.
+  const std::string digits = std::to_string(code);
+  const std::string wrong = std::to_string(code == 9998 ? 1001 : code + 1);
+  for (const std::string& typed :
+       {wrong, "0" + digits, "+" + digits, digits + ".0", " " + digits, digits + "#"}) {
+    SCOPED_TRACE(typed);
+    verify(typed);
+    EXPECT_EQ(caption(), "Verifying OTP please wait...");
+    harness->waitMs(950);
+    EXPECT_EQ(caption(), "Verifying OTP please wait...");
+    harness->waitMs(100);
+    EXPECT_EQ(caption(), "");
+    EXPECT_EQ(message(), "Error: Invalid OTP.");
+    EXPECT_EQ(pages().otpField()->text(), typed);  // the page stays as it was
+    EXPECT_TRUE(pages().isVerifyOtpPageUp());
+  }
+  EXPECT_EQ(statuses.size(), 1u);
+
+  typeInto("otpField", "");
+  pages().otpField()->setText("");
+  harness->type(digits);
+  EXPECT_EQ(pages().otpField()->text(), digits);
+  tap("verifyOtp");
+  harness->waitMs(1000);
+  // Finish is under way; the caption is the same.
+  EXPECT_EQ(caption(), "Verifying OTP please wait...");
+  ASSERT_TRUE(awaitStatus(2));
+  EXPECT_EQ(statuses.back(), "RegistrationSuccess");
+  EXPECT_FALSE(pages().isVerifyOtpPageUp());
+  EXPECT_EQ(pages().generatedOTP(), 0);  // forgotten once it has done its work
+  EXPECT_EQ(caption(), "");
+  EXPECT_EQ(storedCode(name), 0);
+
+  const std::string docs = app->folders().path(engine::BaseDir::Documents);
+  const std::string device = app->module<parse::AccountHandler>().parseHandler().deviceId();
+  auto session = readRecordFile(docs + "/" + name + "_" + device + "_userdata.cfg");
+  ASSERT_TRUE(session);
+  EXPECT_EQ((*session)["isLoggedIn"], true);
+  EXPECT_EQ((*readRecordFile(docs + "/appglobal.cfg"))["lastloggedinuser"], name);
+}
+
+TEST_F(ScreensTest, ThreeResendsThenRefusedAndOnlyTheNewestCodeVerifies) {
+  start();
+  const std::string name = toCodePage();
+  std::vector<std::int64_t> codes = {pages().generatedOTP()};
+  for (int i = 1; i <= 3; ++i) {
+    SCOPED_TRACE(i);
+    tap("resendOtpBtn");
+    EXPECT_EQ(caption(), "Connecting to the server please wait...");
+    ASSERT_TRUE(awaitStatus(static_cast<std::size_t>(i) + 1));
+    // The record exists now: a sign-in, so the page comes back with the flag false.
+    EXPECT_EQ(statuses.back(), "LoginInProgress");
+    EXPECT_EQ(pages().otpVerifyStatus(), false);
+    EXPECT_EQ(pages().resendOtpTrials(), i);
+    codes.push_back(pages().generatedOTP());
+    EXPECT_EQ(storedCode(name), codes.back());
+  }
+  tap("resendOtpBtn");
+  EXPECT_EQ(message(), "You have exceeded the number of trial, please try again after 24 hrs.");
+  EXPECT_EQ(caption(), "");
+  EXPECT_EQ(app->http().activeCount(), 0u);
+  harness->waitMs(200);
+  EXPECT_EQ(statuses.size(), 4u);
+  EXPECT_EQ(pages().generatedOTP(), codes.back());
+
+  for (std::int64_t old : codes) {
+    if (old == codes.back()) continue;
+    verify(std::to_string(old));
+    harness->waitMs(1050);
+    EXPECT_EQ(message(), "Error: Invalid OTP.");
+  }
+  verify(std::to_string(codes.back()));
+  harness->waitMs(1000);
+  ASSERT_TRUE(awaitStatus(5));
+  EXPECT_EQ(statuses.back(), "LoginSuccess");
+}
+
+TEST_F(ScreensTest, CountryDropDownScrollsChoosesAndCloses) {
+  start();
+  const auto full = app->module<parse::DatabaseHandler>().getCountryCodesList();
+  ASSERT_GT(full.size(), 4u);
+
+  tap("SelectCountry");
+  EXPECT_EQ(caption(), "Loading list please wait...");
+  EXPECT_FALSE(pages().isDropdownUp());
+  harness->step(2);  // the 10 ms wait
+  EXPECT_TRUE(pages().isDropdownUp());
+  EXPECT_FALSE(pages().mobileNumberField()->isVisible());
+  EXPECT_EQ(message(), "Loading successfully. Scroll Up for more.");
+  EXPECT_EQ(caption(), "");
+  EXPECT_EQ(pages().countryCodesList(), full);
+  auto first = harness->find("countryName1");
+  auto second = harness->find("countryName2");
+  auto code1 = harness->find("countryCode1");
+  auto third = harness->find("countryName3");
+  ASSERT_TRUE(first && second && code1 && third);
+  EXPECT_DOUBLE_EQ(first->contentBounds().xMin, 30);
+  EXPECT_DOUBLE_EQ(first->contentBounds().yMin, 90);
+  EXPECT_DOUBLE_EQ(second->contentBounds().xMin, 20 + 512);
+  EXPECT_DOUBLE_EQ(code1->contentBounds().xMin, 20 + 310);
+  EXPECT_DOUBLE_EQ(third->contentBounds().yMin, 90 + 35);
+
+  // More than 10 units up or down scrolls the list and chooses nothing.
+  const engine::Point from = engine::Harness::centreOf(*third);
+  harness->drag(from, {from.x, from.y - 11}, 200);
+  EXPECT_LT(pages().countryList()->scrollY(), 0);
+  harness->step(2);
+  EXPECT_TRUE(pages().isDropdownUp());
+  EXPECT_EQ(pages().countryLabel()->text.get(), "IN +91");
+
+  tap("close");
+  EXPECT_FALSE(pages().isDropdownUp());
+  EXPECT_TRUE(pages().mobileNumberField()->isVisible());
+  EXPECT_EQ(pages().countryLabel()->text.get(), "IN +91");
+
+  // Ten units is still a touch of the entry: released over it, it is chosen.
+  tap("SelectCountry");
+  harness->step(2);
+  auto fifth = harness->find("countryCode5");
+  ASSERT_TRUE(fifth);
+  const engine::Point on = engine::Harness::centreOf(*fifth);
+  harness->drag(on, {on.x, on.y + 10}, 200);
+  harness->step(2);
+  EXPECT_DOUBLE_EQ(pages().countryList() ? pages().countryList()->scrollY() : 0, 0);
+  EXPECT_FALSE(pages().isDropdownUp());
+  EXPECT_TRUE(pages().mobileNumberField()->isVisible());
+  EXPECT_EQ(pages().countryLabel()->text.get(), full[4].shortName + " " + full[4].code);
+
+  // Opened and closed without a choice, the label and the user name keep that entry.
+  tap("SelectCountry");
+  harness->step(2);
+  tap("close");
+  EXPECT_EQ(pages().countryLabel()->text.get(), full[4].shortName + " " + full[4].code);
+  pages().mobileNumberField()->setText("9876543210");
+  tap("signin");
+  EXPECT_EQ(pages().mobileNumber(), full[4].code + "9876543210");
+  ASSERT_TRUE(awaitStatus(1));
+}
+
+TEST_F(ScreensTest, FailedRequestsLeaveThePageAndStillReplaceTheCode) {
+  start({.tableEndpoint = closedEndpoint()});
+  typeInto("mobileNumber", "9876543210");
+  tap("signin");
+  ASSERT_TRUE(awaitStatus(1));
+  EXPECT_EQ(statuses.back(), parse::kSignInFailed);
+  EXPECT_EQ(message(), parse::kSignInFailed);
+  EXPECT_EQ(caption(), "");
+  EXPECT_TRUE(pages().isSignupPageUp());
+
+  // A code page from an earlier answer; each failed resend still makes a new code.
+  pages().removeUserSignupPage();
+  pages().showVerifyOtpPage(false);
+  harness->step();
+  std::vector<std::int64_t> codes = {pages().generatedOTP()};
+  for (int i = 1; i <= 3; ++i) {
+    tap("resendOtpBtn");
+    ASSERT_TRUE(awaitStatus(static_cast<std::size_t>(i) + 1));
+    EXPECT_EQ(statuses.back(), parse::kSignInFailed);
+    codes.push_back(pages().generatedOTP());
+  }
+  EXPECT_TRUE(codes[1] != codes[0] || codes[2] != codes[0] || codes[3] != codes[0]);
+  EXPECT_TRUE(pages().isVerifyOtpPageUp());
+}
+
+// The pictures are left in the test's temporary folder for a look.
+TEST_F(ScreensTest, CodePageNoticeIsShapedDevanagari) {
+  start({.render = true, .tableEndpoint = ""});
+  ASSERT_TRUE(harness->screenshot(::testing::TempDir() + "signin_page.png"));
+  tap("SelectCountry");
+  harness->step(2);
+  ASSERT_TRUE(harness->screenshot(::testing::TempDir() + "signin_countries.png"));
+  tap("close");
+  typeInto("mobileNumber", "9876543210");
+  tap("signin");
+  ASSERT_TRUE(awaitStatus(1));
+  harness->step();
+  const std::string shot = ::testing::TempDir() + "signin_code_page.png";
+  ASSERT_TRUE(harness->screenshot(shot));
+  auto notice = harness->find("otpNotice");
+  ASSERT_TRUE(notice);
+  // Three lines of size 30 text.
+  EXPECT_GT(notice->contentHeight(), 90);
+}
+
+}  // namespace
+}  // namespace signin_test
