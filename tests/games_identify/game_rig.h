@@ -1,0 +1,232 @@
+#pragma once
+// A fresh app per test (virtual clock and audio, headless), the five match games, a plain
+// stand-in for the Identify menu, and a scripted random source.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/virtual/virtual_audio.h"
+#include "engine/display/stage.h"
+#include "engine/input/hit_test.h"
+#include "engine/testing/harness.h"
+#include "games/game_random.h"
+#include "games/identify/match_scene.h"
+#include "shell/app.h"
+#include "shell/app_scene.h"
+#include "shell/scene_registry.h"
+
+namespace games_test {
+
+using games::Draw;
+using games::identify::MatchScene;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "fennick-games-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Stands in for the Identify menu: a scene with nothing on it.
+class MenuStandIn : public shell::AppScene {
+ public:
+  explicit MenuStandIn(shell::App& app) : AppScene(app) {}
+};
+
+struct RigOptions {
+  bool render = false;
+  std::optional<shell::LaunchLevels> levels{shell::LaunchLevels{}};
+};
+
+class Rig {
+ public:
+  explicit Rig(RigOptions options = {}) {
+    shell::AppOptions o;
+    o.headless = true;
+    o.virtualClock = true;
+    o.virtualAudio = true;
+    o.render = options.render;
+    o.resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
+    o.dataDir = folder.path().string();
+    o.settingsJson = nlohmann::json::object();
+    auto made = shell::App::create(o);
+    if (!made) {
+      ADD_FAILURE() << made.error();
+      return;
+    }
+    app = std::move(*made);
+    app->state().gotoLevelArr = options.levels;
+    if (!app->scenes().isRegistered("identify_menu"))
+      app->scenes().registerScene("identify_menu",
+                                  [a = app.get()] { return std::make_unique<MenuStandIn>(*a); });
+    shell::registerIdentifyScenes(*app);
+    if (auto clap = app->audio().loadSound("clapping.mp3")) app->state().clapping = *clap;
+    harness = std::make_unique<engine::Harness>(app->engine());
+    random().setScript([this](Draw what, std::int64_t lo, std::int64_t hi) {
+      return answer(what, lo, hi);
+    });
+    random().record(true);
+  }
+  ~Rig() {
+    harness.reset();
+    app.reset();
+  }
+
+  games::GameRandom& random() { return app->module<games::GameRandom>(); }
+  engine::VirtualAudio& audio() { return static_cast<engine::VirtualAudio&>(app->audio()); }
+
+  // Scripted draws: a fixed value, or a function, per kind; the rest go to the seed.
+  std::map<Draw, std::function<std::optional<std::int64_t>(std::int64_t lo, std::int64_t hi)>>
+      script;
+  void always(Draw what, std::int64_t value) {
+    script[what] = [value](std::int64_t, std::int64_t) { return value; };
+  }
+  void sequence(Draw what, std::vector<std::int64_t> values, std::optional<std::int64_t> then = {}) {
+    auto next = std::make_shared<std::size_t>(0);
+    script[what] = [values, then, next](std::int64_t, std::int64_t) -> std::optional<std::int64_t> {
+      if (*next < values.size()) return values[(*next)++];
+      return then;
+    };
+  }
+  std::optional<std::int64_t> answer(Draw what, std::int64_t lo, std::int64_t hi) {
+    auto it = script.find(what);
+    if (it == script.end()) return std::nullopt;
+    return it->second(lo, hi);
+  }
+
+  void go(const std::string& scene) {
+    app->scenes().gotoScene(scene);
+    harness->step();
+  }
+  MatchScene* match() { return dynamic_cast<MatchScene*>(app->scenes().current()); }
+  template <class T>
+  T* sceneAs() {
+    return dynamic_cast<T*>(app->scenes().current());
+  }
+  double now() { return harness->nowMs(); }
+  void waitMs(double ms) { harness->waitMs(ms); }
+  // Steps until the condition holds; false after `limitMs`.
+  bool waitFor(const std::function<bool()>& done, double limitMs = 20000) {
+    const double end = now() + limitMs;
+    while (!done()) {
+      if (now() > end) return false;
+      harness->step();
+    }
+    return true;
+  }
+  bool waitForPlay() {
+    return waitFor([this] { return match() && match()->phase() == MatchScene::Phase::Playing; });
+  }
+
+  // A finger down and up on an object's centre, a frame each.
+  void touch(const engine::DisplayPtr& object) {
+    touchAt(engine::Harness::centreOf(*object));
+  }
+  void touchAt(engine::Point p) {
+    app->input().pointerDown(1, p);
+    harness->step();
+    app->input().pointerUp(1, p);
+    harness->step();
+  }
+
+  // Live, visible catch items, right or wrong.
+  std::vector<engine::ImagePtr> items(std::optional<bool> right = {}) {
+    std::vector<engine::ImagePtr> out;
+    if (!match()) return out;
+    for (const auto& s : match()->slots()) {
+      if (!s || !s->isVisible) continue;
+      if (right && (s->name == match()->question()) != *right) continue;
+      out.push_back(s);
+    }
+    return out;
+  }
+  // A point on screen where a touch reaches this object first (items overlap).
+  std::optional<engine::Point> reachablePoint(const engine::DisplayPtr& object) {
+    const auto b = object->contentBounds();
+    for (double fy : {0.5, 0.3, 0.7, 0.15, 0.85})
+      for (double fx : {0.5, 0.3, 0.7, 0.15, 0.85}) {
+        const engine::Point p{b.xMin + b.width() * fx, b.yMin + b.height() * fy};
+        if (p.y < 20 || p.y > 664 || p.x < 20 || p.x > 1004) continue;
+        const auto hits = engine::hitTest(app->stage().root(), p, engine::HitKind::Touch);
+        if (!hits.empty() && hits.front() == object) return p;
+      }
+    return std::nullopt;
+  }
+  // Waits for a visible item of the kind that a finger can reach, and touches it.
+  bool touchItem(bool right, double limitMs = 20000) {
+    std::optional<engine::Point> at;
+    const bool ok = waitFor(
+        [&] {
+          for (const auto& i : items(right))
+            if ((at = reachablePoint(i))) return true;
+          return false;
+        },
+        limitMs);
+    if (!ok) return false;
+    touchAt(*at);
+    return true;
+  }
+  // Plays the current question to its win.
+  bool winQuestion() {
+    if (!waitForPlay()) return false;
+    while (match() && match()->score() < MatchScene::kWinScore) {
+      if (!touchItem(true)) return false;
+    }
+    return true;
+  }
+
+  // Plays of a sound path (relative to the assets) since `fromMs`.
+  int plays(const std::string& path, double fromMs = 0) {
+    int n = 0;
+    for (const auto& e : audio().log())
+      if (e.event == engine::VirtualAudio::Event::Play && e.timeMs >= fromMs &&
+          e.path.ends_with("/" + path))
+        ++n;
+    return n;
+  }
+  std::vector<double> playTimes(const std::string& path) {
+    std::vector<double> out;
+    for (const auto& e : audio().log())
+      if (e.event == engine::VirtualAudio::Event::Play && e.path.ends_with("/" + path))
+        out.push_back(e.timeMs);
+    return out;
+  }
+  std::size_t visibleOnSceneLayer() {
+    std::size_t n = 0;
+    for (const auto& c : app->stage().sceneLayer()->children())
+      if (c->isVisibleOnScreen()) ++n;
+    return n;
+  }
+
+  TempFolder folder;
+  std::unique_ptr<shell::App> app;
+  std::unique_ptr<engine::Harness> harness;
+};
+
+inline std::string pathOf(const engine::DisplayPtr& object) {
+  auto image = std::dynamic_pointer_cast<engine::Image>(object);
+  return image ? image->path() : std::string();
+}
+inline bool endsWith(const std::string& s, const std::string& tail) {
+  return s.ends_with(tail);
+}
+
+}  // namespace games_test
