@@ -5,7 +5,10 @@
 //   - s3rver (object storage) with one bucket
 // and writes a settings file pointing the app at them (plain http, dummy keys).
 //
-//   node start.js [--dir DIR] [--exit-with-parent]
+//   node start.js [--dir DIR] [--exit-with-parent] [--outbox FILE]
+//
+// --outbox FILE also runs the code outbox (outbox.js) inside the stack: each new one-time
+// code in the "Users" table is appended to FILE (made private to the user) with its number.
 //
 // DIR (default: a "fennick-stack" folder in the system's temporary folder) receives
 // settings.json, stack.pid and the object store's files. The settings file appears only
@@ -25,10 +28,15 @@ const APP_ID = 'com.quenlark.Fennick';
 const BUCKET = 'fennick-local';
 
 function parseArgs(argv) {
-  const args = { dir: path.join(os.tmpdir(), 'fennick-stack'), exitWithParent: false };
+  const args = {
+    dir: path.join(os.tmpdir(), 'fennick-stack'),
+    exitWithParent: false,
+    outbox: null,
+  };
   for (let i = 0; i < argv.length; i++) {
     if (argv[i] === '--dir' && i + 1 < argv.length) args.dir = path.resolve(argv[++i]);
     else if (argv[i] === '--exit-with-parent') args.exitWithParent = true;
+    else if (argv[i] === '--outbox' && i + 1 < argv.length) args.outbox = path.resolve(argv[++i]);
     else {
       console.error(`start.js: unknown argument ${argv[i]}`);
       process.exit(2);
@@ -144,7 +152,16 @@ async function main() {
     AWS_Access_Key_ID: 'S3RVER',
     AWS_Secret_Key: 'S3RVER',
     appName: APP_ID,
+    // The records' file key: a dummy for the local stack only.
+    activationfilekey: 'localstackfkey',
   };
+  if (args.outbox) {
+    fs.writeFileSync(args.outbox, '', { mode: 0o600, flag: 'a' });
+    require('./outbox').watch({
+      endpoint: settings.tableServiceEndpoint,
+      write: (line) => fs.appendFileSync(args.outbox, line + '\n'),
+    });
+  }
   writeAtomically(settingsFile, JSON.stringify(settings, null, 2) + '\n');
 
   console.log(`local stack: pid ${process.pid}`);
@@ -152,6 +169,7 @@ async function main() {
   console.log(`  server time     ${settings.serverTimeUrl}`);
   console.log(`  object storage  ${settings.objectStorageEndpoint} (bucket ${BUCKET})`);
   console.log(`  settings        ${settingsFile}`);
+  if (args.outbox) console.log(`  code outbox     ${args.outbox}`);
   console.log(`  stop with: node ${path.join(__dirname, 'stop.js')} --dir ${args.dir}`);
 
   let stopping = false;
