@@ -349,3 +349,41 @@ TEST(CriticalError, NoAppGlobalRecordStopsTheGateButNotTheLoad) {
 
 }  // namespace
 }  // namespace shell::testing
+
+namespace shell::testing {
+namespace {
+
+TEST(SignInGate, StandInSignInPassesTheGateThroughTheSuccessWordAndIsRemembered) {
+  AppRig rig({.signedIn = false});
+  rig.start();
+  ASSERT_TRUE(rig.harness->tap("standInSignIn").ok());
+  EXPECT_TRUE(rig.find("busyOverlay"));
+  rig.harness->waitMs(350);
+  EXPECT_TRUE(rig.find("verifyOtpPage"));
+  EXPECT_FALSE(rig.find("signupPage"));
+  rig.harness->waitMs(350);
+  EXPECT_EQ(rig.app->module<EntryScript>().gate(), EntryScript::Gate::SignedIn);
+  EXPECT_NE(launchMenuScreen(*rig.app), nullptr);
+  EXPECT_FALSE(rig.find("busyOverlay"));
+  EXPECT_FALSE(rig.find("verifyOtpPage"));
+  EXPECT_FALSE(rig.find("start_bg"));
+  EXPECT_EQ(textOf(rig.find("msgText")), "OTP verification succesful");
+
+  // The next run of the same install starts signed in.
+  rig.harness.reset();
+  rig.app.reset();
+  AppOptions options;
+  options.headless = options.virtualClock = options.virtualAudio = true;
+  options.render = false;
+  options.dataDir = rig.dataDir;
+  options.resourceDir = kAssets;
+  options.settingsJson = testSettings();
+  auto again = App::create(options);
+  ASSERT_TRUE(again.ok());
+  (*again)->module<EntryScript>().main();
+  EXPECT_EQ((*again)->module<EntryScript>().gate(), EntryScript::Gate::SignedIn);
+  EXPECT_EQ((*again)->state().usersessiondata->username(), UserRegistration::kStandInUser);
+}
+
+}  // namespace
+}  // namespace shell::testing
