@@ -1,7 +1,11 @@
 // The registration pages through the headless harness on a fresh App, against the local
 // stack: the number checks, the country drop-down, codes requested, resent and verified.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include "engine/display/stage.h"
 #include "engine/testing/harness.h"
@@ -12,8 +16,60 @@
 #include "shell/progress.h"
 #include "tests/signin/signin_fixture.h"
 
+extern char** environ;
+
 namespace signin_test {
 namespace {
+
+// tools/stack/outbox.js as a person would run it, its standard output into a file.
+class Outbox {
+ public:
+  explicit Outbox(const std::string& endpoint) : file_(makeTempDir("signin-outbox") + "/out") {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, file_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const std::string script = std::string(FENNICK_SOURCE_DIR) + "/tools/stack/outbox.js";
+    const char* argv[] = {"node",       script.c_str(), "--endpoint", endpoint.c_str(),
+                          "--interval", "100",          nullptr};
+    if (posix_spawnp(&pid_, "node", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+      pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  ~Outbox() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      wait();
+    }
+    fs::remove_all(fs::path(file_).parent_path());
+  }
+  // The exit status once it has ended on its own.
+  int wait() {
+    int status = 0;
+    if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_) pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::string text() const {
+    std::ifstream in(file_);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  // The newest code printed for `userName`, if any.
+  std::optional<std::string> code(const std::string& userName) const {
+    std::istringstream lines(text());
+    std::optional<std::string> found;
+    const std::string prefix = "outbox: " + userName + " code ";
+    for (std::string line; std::getline(lines, line);)
+      if (line.starts_with(prefix)) found = line.substr(prefix.size());
+    return found;
+  }
+
+ private:
+  std::string file_;
+  pid_t pid_ = -1;
+};
 
 constexpr const char* kNotice =
     "    OTP has been sent to \n(ओटीपि इस मोबाइल पर भेजा गया है) \n         ";
@@ -380,6 +436,39 @@ TEST_F(ScreensTest, CodePageNoticeIsShapedDevanagari) {
   ASSERT_TRUE(notice);
   // Three lines of size 30 text.
   EXPECT_GT(notice->contentHeight(), 90);
+}
+
+}  // namespace
+}  // namespace signin_test
+
+namespace signin_test {
+namespace {
+
+TEST_F(ScreensTest, CodeReadFromTheOutboxSignsIn) {
+  start();
+  Outbox outbox(stack().setting("tableServiceEndpoint"));
+  const std::string name = toCodePage();
+  std::optional<std::string> code;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!(code = outbox.code(name)) && std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(code) << outbox.text();
+  typeInto("otpField", *code);
+  tap("verifyOtp");
+  harness->waitMs(1000);
+  ASSERT_TRUE(awaitStatus(2));
+  EXPECT_EQ(statuses.back(), "RegistrationSuccess");
+}
+
+TEST(OutboxScript, RefusesAnythingButLoopback) {
+  for (const char* endpoint :
+       {"https://dynamodb.ap-southeast-1.amazonaws.com", "http://localhost:8000",
+        "http://127.0.0.2:8000", "http://127.0.0.1:8000/x", "http://127.0.0.1.example:80"}) {
+    SCOPED_TRACE(endpoint);
+    Outbox outbox(endpoint);
+    EXPECT_EQ(outbox.wait(), 2);
+    EXPECT_EQ(outbox.text(), "");
+  }
 }
 
 }  // namespace
