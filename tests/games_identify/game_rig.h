@@ -80,9 +80,8 @@ class Rig {
     shell::registerIdentifyScenes(*app);
     if (auto clap = app->audio().loadSound("clapping.mp3")) app->state().clapping = *clap;
     harness = std::make_unique<engine::Harness>(app->engine());
-    random().setScript([this](Draw what, std::int64_t lo, std::int64_t hi) {
-      return answer(what, lo, hi);
-    });
+    random().setScript(
+        [this](Draw what, std::int64_t lo, std::int64_t hi) { return answer(what, lo, hi); });
     random().record(true);
   }
   ~Rig() {
@@ -99,7 +98,8 @@ class Rig {
   void always(Draw what, std::int64_t value) {
     script[what] = [value](std::int64_t, std::int64_t) { return value; };
   }
-  void sequence(Draw what, std::vector<std::int64_t> values, std::optional<std::int64_t> then = {}) {
+  void sequence(Draw what, std::vector<std::int64_t> values,
+                std::optional<std::int64_t> then = {}) {
     auto next = std::make_shared<std::size_t>(0);
     script[what] = [values, then, next](std::int64_t, std::int64_t) -> std::optional<std::int64_t> {
       if (*next < values.size()) return values[(*next)++];
@@ -137,9 +137,7 @@ class Rig {
   }
 
   // A finger down and up on an object's centre, a frame each.
-  void touch(const engine::DisplayPtr& object) {
-    touchAt(engine::Harness::centreOf(*object));
-  }
+  void touch(const engine::DisplayPtr& object) { touchAt(engine::Harness::centreOf(*object)); }
   void touchAt(engine::Point p) {
     app->input().pointerDown(1, p);
     harness->step();

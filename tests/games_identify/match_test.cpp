@@ -154,8 +154,8 @@ TEST(MatchGame, FourWrongTouchesInARowBringTheCorrection) {
     std::string touches;  // W wrong, R right, | leave and come back
     bool corrected;
   };
-  for (const Case& c : {Case{"WWWW", true}, Case{"WWRWW", false}, Case{"WWWRWWWW", true},
-                        Case{"WWW|W", true}}) {
+  for (const Case& c :
+       {Case{"WWWW", true}, Case{"WWRWW", false}, Case{"WWWRWWWW", true}, Case{"WWW|W", true}}) {
     Rig rig;
     // Right and wrong items in turn.
     auto n = std::make_shared<int>(0);
@@ -221,8 +221,8 @@ TEST(MatchGame, PraiseAtTwoFourAndSixAndTheCelebrationTimeline) {
     heard.push_back({rig.plays(praise[0]), rig.plays(praise[1]), rig.plays(praise[2])});
     EXPECT_TRUE(m->markers()[static_cast<std::size_t>(k - 1)]->isVisible);
   }
-  EXPECT_EQ(heard, (std::vector<std::vector<int>>{
-                       {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 0}}));
+  EXPECT_EQ(heard,
+            (std::vector<std::vector<int>>{{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 0}, {1, 1, 0}}));
   // Items in later slots with earlier ones empty: let the first few go by first.
   rig.waitMs(3000);
   ASSERT_TRUE(rig.waitFor([&] { return rig.items(true).size() >= 2; }));
@@ -287,8 +287,8 @@ TEST(MatchGame, DistractorsFollowEachScenesLookAlikeTable) {
     std::string lookAlike;  // "" when the question has none: a random other name comes
   };
   const std::vector<Case> cases = {
-      {"LearnAlphabetBig", "n", "m"},  {"LearnAlphabetSmall", "n", "r"},
-      {"LearnAlphabetBig", "i", "l"},  {"LearnAlphabetBig", "l", "t"},
+      {"LearnAlphabetBig", "n", "m"},   {"LearnAlphabetSmall", "n", "r"},
+      {"LearnAlphabetBig", "i", "l"},   {"LearnAlphabetBig", "l", "t"},
       {"LearnAlphabetSmall", "q", "p"}, {"LearnAlphabetSmall", "p", "b"},
       {"LearnNumbers", "9", "6"},       {"LearnNumbers", "2", ""},
       {"LearnAlphabetBig", "a", ""},    {"LearnColors", "red", ""},
@@ -342,7 +342,6 @@ TEST(MatchGame, OverlappingCorrectionPromptsCarryOnOnce) {
   EXPECT_LT(rig.now() - start, 1500);
   rig.waitMs(3000);
   EXPECT_EQ(rig.plays(name, start), 1);
-
 }
 
 TEST(MatchGame, ANewBurstTakesOverTheHidingTimeOfTheLastOne) {

@@ -29,17 +29,19 @@ TEST(PlayThrough, EachGameToItsCelebrationAndBackToTheMenu) {
       // The right items are found by their name, the question's; the question image
       // carries it too and is left alone.
       engine::DisplayPtr target;
-      ASSERT_TRUE(rig.waitFor([&] {
-        for (const auto& o : rig.harness->findAll(m->question())) {
-          if (o == m->questionImage()) continue;
-          const auto c = engine::Harness::centreOf(*o);
-          if (c.y > 60 && c.y < 600 && c.x > 60 && c.x < 960) {
-            target = o;
-            return true;
-          }
-        }
-        return false;
-      }, 30000));
+      ASSERT_TRUE(rig.waitFor(
+          [&] {
+            for (const auto& o : rig.harness->findAll(m->question())) {
+              if (o == m->questionImage()) continue;
+              const auto c = engine::Harness::centreOf(*o);
+              if (c.y > 60 && c.y < 600 && c.x > 60 && c.x < 960) {
+                target = o;
+                return true;
+              }
+            }
+            return false;
+          },
+          30000));
       if (!playShot && m->score() >= 2) {
         ASSERT_TRUE(rig.harness->screenshot(shots + "/" + scene + "-play.png"));
         playShot = true;

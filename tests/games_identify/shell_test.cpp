@@ -34,7 +34,8 @@ TEST(GameShell, MusicIsSilencedOnlyWhenItPlays) {
     bool soundOnBefore;
     bool soundOnAfter;
   };
-  for (const Case c : {Case{true, true, false}, Case{false, true, true}, Case{false, false, false}}) {
+  for (const Case c :
+       {Case{true, true, false}, Case{false, true, true}, Case{false, false, false}}) {
     Rig rig;
     auto music = rig.app->audio().loadSound("good_morning.mp3");
     ASSERT_TRUE(music);
@@ -157,7 +158,8 @@ TEST(GameShell, LeavingMidPlayRemovesEverythingAndStopsEveryTimer) {
     // Nothing of the game is left but its hidden run-long sprites.
     for (const auto& child : rig.app->stage().sceneLayer()->children()) {
       EXPECT_FALSE(child->isVisibleOnScreen()) << name << " left " << pathOf(child);
-      EXPECT_TRUE(std::dynamic_pointer_cast<engine::Sprite>(child)) << name << " left " << pathOf(child);
+      EXPECT_TRUE(std::dynamic_pointer_cast<engine::Sprite>(child))
+          << name << " left " << pathOf(child);
     }
     EXPECT_EQ(rig.app->timers().pendingCount(), timersBefore) << name;
     EXPECT_EQ(rig.app->transitions().runningCount(), 0u) << name;
