@@ -4,8 +4,9 @@
 #include "engine/display/stage.h"
 #include "engine/input/input.h"
 #include "shell/ads.h"
-#include "shell/menu_actions.h"
 #include "shell/messages.h"
+#include "shell/rate_page.h"
+#include "shell/toast.h"
 
 namespace shell {
 
@@ -160,7 +161,7 @@ bool SectionMenu::onTileTouch(engine::TouchEvent& touch) {
 void SectionMenu::leave() {
   if (!loading_) loading_ = image("loading.png", 512, 484, "loading");
   if (config_.setsWordType) state().wordType = menu_.choice;
-  if (config_.closesRatePage) closeRatePage(app());
+  if (config_.closesRatePage) removeRatePage(app());
   manager().gotoScene(config_.activity(menu_.choice));
 }
 
@@ -199,7 +200,7 @@ bool SectionMenu::onPanelButton(engine::TouchEvent& touch) {
     showPanel(false);
   } else if (yes_ && target == yes_.get()) {
     emptyTheDirectory(app(), "recordings");
-    showDeletedRecordingsToast(app());
+    app().module<Toast>().create("Recorded audio files deleted successfully.", 2000);
     showPanel(false);
   }
   return true;

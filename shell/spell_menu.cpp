@@ -7,9 +7,9 @@
 #include "engine/input/input.h"
 #include "shell/ads.h"
 #include "shell/app_scene.h"
-#include "shell/menu_actions.h"
 #include "shell/menu_scenes.h"
 #include "shell/messages.h"
+#include "shell/rate_page.h"
 #include "shell/section_menu.h"
 
 namespace shell {
@@ -173,7 +173,7 @@ class SpellMenu : public AppScene {
   void leave() {
     if (!loading_) loading_ = image("loading.png", 512, 484, "loading");
     state().appType = menu_.choice;
-    closeRatePage(app());
+    removeRatePage(app());
     manager().gotoScene(gameFor(state().spellType));
   }
 
