@@ -13,7 +13,10 @@
 #include "parse/user_registration.h"
 #include "shell/activity_indicator.h"
 #include "shell/app.h"
+#include "shell/entry.h"
+#include "shell/launch_menu.h"
 #include "shell/progress.h"
+#include "shell/scene_registry.h"
 #include "tests/signin/signin_fixture.h"
 
 extern char** environ;
@@ -99,9 +102,10 @@ class ScreensTest : public ::testing::Test {
     if (!dataDir.empty()) fs::remove_all(dataDir);
   }
 
-  void start(const ScreensOptions& o = {}) {
+  // A fresh App on the test's data folder (the same one for a later run).
+  void makeApp(const ScreensOptions& o = {}) {
     ASSERT_TRUE(stack().ok()) << stack().error();
-    dataDir = makeTempDir("signin-app");
+    if (dataDir.empty()) dataDir = makeTempDir("signin-app");
     nlohmann::json settings = stack().settings();
     settings["activationfilekey"] = kFileKey;
     if (!o.tableEndpoint.empty()) settings["tableServiceEndpoint"] = o.tableEndpoint;
@@ -116,6 +120,11 @@ class ScreensTest : public ::testing::Test {
     auto made = shell::App::create(options);
     ASSERT_TRUE(made) << made.error();
     app = std::move(*made);
+  }
+
+  void start(const ScreensOptions& o = {}) {
+    makeApp(o);
+    ASSERT_TRUE(app);
 
     parse::AccountHandler& account = app->module<parse::AccountHandler>();
     // What the entry script does with the status words once it holds these pages; the
@@ -458,6 +467,30 @@ TEST_F(ScreensTest, CodeReadFromTheOutboxSignsIn) {
   harness->waitMs(1000);
   ASSERT_TRUE(awaitStatus(2));
   EXPECT_EQ(statuses.back(), "RegistrationSuccess");
+}
+
+TEST_F(ScreensTest, ASecondRunGoesStraightToTheLaunchMenu) {
+  start();
+  const std::string name = toCodePage();
+  verify(std::to_string(pages().generatedOTP()));
+  harness->waitMs(1000);
+  ASSERT_TRUE(awaitStatus(2));
+  ASSERT_EQ(statuses.back(), "RegistrationSuccess");
+
+  // The next launch on the same data folder, through the entry script.
+  harness.reset();
+  app.reset();
+  makeApp();
+  shell::registerScenes(*app);
+  harness = std::make_unique<engine::Harness>(app->engine());
+  shell::EntryScript& entry = app->module<shell::EntryScript>();
+  entry.main();
+  harness->step(3);
+  EXPECT_EQ(entry.gate(), shell::EntryScript::Gate::SignedIn);
+  ASSERT_TRUE(app->state().usersessiondata);
+  EXPECT_EQ(app->state().usersessiondata->username(), name);
+  EXPECT_TRUE(app->state().usersessiondata->isLoggedIn());
+  EXPECT_NE(shell::launchMenuScreen(*app), nullptr);
 }
 
 TEST(OutboxScript, RefusesAnythingButLoopback) {
