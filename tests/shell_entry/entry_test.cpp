@@ -85,6 +85,10 @@ TEST(StartUp, SignedInUserGetsTheLaunchMenuDuringTheLoadAndTheNotificationAfterI
   EXPECT_EQ(rig.st().gAppGlobalData->lastloggedinuser(), kUser);
   EXPECT_EQ(rig.st().backButtonStatus, "rate");
   EXPECT_EQ(rig.st().appName1, "com.quenlark.Fennick");
+
+  // Notifications that arrive while the app runs reach the handler too.
+  ASSERT_TRUE(rig.app->push().deliver(R"({"custom":{"URL":"https://news.example/x"}})").ok());
+  EXPECT_EQ(rig.harness->urlOpener().opened, std::vector<std::string>{"https://news.example/x"});
 }
 
 struct PlatformCase {
