@@ -194,5 +194,48 @@ TEST_F(Walk, EveryScreenFromASignedInStart) {
   if (std::getenv("FENNICK_KEEP_SCREENS")) dataDir.clear();  // look at them afterwards
 }
 
+// The notification that started the app is handled after the launch menu's checks, so its
+// "queryglobals" asks for nothing more in that run.
+TEST_F(Walk, ALaunchNotificationComesAfterThePollCheck) {
+  dataDir = makeTempDir();
+  const std::string assets = std::string(FENNICK_SOURCE_DIR) + "/assets";
+  const std::string key = "walk test file key";
+  ASSERT_TRUE(
+      shell::writeSignedInSession({.dataDir = dataDir, .fileKey = key, .resourceDir = assets}));
+  {
+    auto folders = engine::Folders::open({assets, dataDir});
+    ASSERT_TRUE(folders);
+    ASSERT_TRUE(folders->write("version.txt", engine::BaseDir::Documents, "2"));
+    ASSERT_TRUE(folders->write("customAd.txt", engine::BaseDir::Documents, "1700000000"));
+  }
+  shell::AppOptions options;
+  options.headless = true;
+  options.virtualClock = true;
+  options.virtualAudio = true;
+  options.render = false;
+  options.dataDir = dataDir;
+  options.resourceDir = assets;
+  options.settingsJson = nlohmann::json{{"activationfilekey", key}};
+  auto n = engine::parseNotification(R"({"custom":{"queryglobals":"1"}})");
+  ASSERT_TRUE(n);
+  options.launchArgs.notification = *n;
+  auto made = shell::App::create(options);
+  ASSERT_TRUE(made) << made.error();
+  app = std::move(*made);
+  shell::registerStandInScenes(*app);
+  shell::registerShellScenes(*app);
+  app->module<shell::WallClock>().setSource([] { return std::int64_t{1700000100}; });
+  harness = std::make_unique<engine::Harness>(app->engine());
+  app->module<shell::EntryScript>().main();
+  harness->step();
+
+  ASSERT_NE(app->state().parseHandler, nullptr);
+  int queries = 0;
+  for (const auto& c : app->state().parseHandler->standInCalls())
+    queries += c.operation == "queryGlobals";
+  EXPECT_EQ(queries, 0);
+  EXPECT_TRUE(app->state().appState.doQuerryGlobals);
+}
+
 }  // namespace
 }  // namespace menus_test
