@@ -306,6 +306,7 @@ TEST_F(ScreensTest, NewUserGetsInWithTheRightCodeOnly) {
 
 TEST_F(ScreensTest, ThreeResendsThenRefusedAndOnlyTheNewestCodeVerifies) {
   start();
+  ::testing::internal::CaptureStderr();
   const std::string name = toCodePage();
   std::vector<std::int64_t> codes = {pages().generatedOTP()};
   for (int i = 1; i <= 3; ++i) {
@@ -336,7 +337,13 @@ TEST_F(ScreensTest, ThreeResendsThenRefusedAndOnlyTheNewestCodeVerifies) {
   }
   verify(std::to_string(codes.back()));
   harness->waitMs(1000);
-  ASSERT_TRUE(awaitStatus(5));
+  const bool finished = awaitStatus(5);
+  // No code is ever written to the diagnostics (the user name, which is, aside).
+  std::string log = ::testing::internal::GetCapturedStderr();
+  for (std::size_t at; (at = log.find(name)) != std::string::npos;) log.erase(at, name.size());
+  EXPECT_NE(log.find("Let us first find"), std::string::npos);
+  for (std::int64_t code : codes) EXPECT_EQ(log.find(std::to_string(code)), std::string::npos);
+  ASSERT_TRUE(finished);
   EXPECT_EQ(statuses.back(), "LoginSuccess");
 }
 
