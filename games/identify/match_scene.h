@@ -4,14 +4,15 @@
 // with its own MatchConfig and a few hooks for its figures, decor and celebration.
 //
 // Draws, in the order they happen (see game_random.h):
-//   askQuestion: the scene's own draws before the pick (shapes: house, child), then the
-//     position in the pool.
+//   build: the scene's own draws for its figures (shapes: house, then child).
+//   askQuestion: the scene's own draws before the pick (shapes: house, then child), then
+//     the position in the pool.
 //   each spawner tick: tick 1..5, then the item it makes.
 //   making an item (only when a slot is free): for a distractor the look-alike draw (scenes
 //     with a table) and the other-name draws; then the picture variant (digits); then the
 //     start point.
-//   the win: the star shower draws one star at a time, every 30 ms; the flight of the
-//     letter scenes draws its start and end heights when it starts.
+//   the win: the star shower draws one star at a time, every 30 ms (star_shower.h); the
+//     flight of the letter scenes draws its start height, then its end height, at once.
 
 #include <array>
 #include <string>

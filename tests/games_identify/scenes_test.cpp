@@ -429,3 +429,25 @@ TEST(MatchScenes, SmallLettersDecorTurnsAndGoesWithTheScene) {
 
 }  // namespace
 }  // namespace games_test
+
+namespace games_test {
+namespace {
+
+TEST(MatchScenes, OnlyCapitalLettersDigitsAndShapesLogTheirQuestion) {
+  const std::vector<std::pair<std::string, bool>> cases = {{"LearnAlphabetBig", true},
+                                                           {"LearnAlphabetSmall", false},
+                                                           {"LearnColors", false},
+                                                           {"LearnNumbers", true},
+                                                           {"LearnShapes", true}};
+  for (const auto& [scene, logs] : cases) {
+    Rig rig;
+    testing::internal::CaptureStderr();
+    rig.go(scene);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("question = " + rig.match()->question() + "\n") != std::string::npos, logs)
+        << scene << ": " << err;
+  }
+}
+
+}  // namespace
+}  // namespace games_test
