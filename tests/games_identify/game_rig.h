@@ -53,6 +53,7 @@ class MenuStandIn : public shell::AppScene {
 
 struct RigOptions {
   bool render = false;
+  bool shellMenus = false;  // the shell's own menus instead of a stand-in
   std::optional<shell::LaunchLevels> levels{shell::LaunchLevels{}};
 };
 
@@ -74,6 +75,10 @@ class Rig {
     }
     app = std::move(*made);
     app->state().gotoLevelArr = options.levels;
+    if (options.shellMenus) {
+      shell::registerShellScenes(*app);
+      if (auto music = app->audio().loadSound("good_morning.mp3")) app->state().bgSound = *music;
+    }
     if (!app->scenes().isRegistered("identify_menu"))
       app->scenes().registerScene("identify_menu",
                                   [a = app.get()] { return std::make_unique<MenuStandIn>(*a); });

@@ -9,18 +9,26 @@
 namespace games_test {
 namespace {
 
-TEST(PlayThrough, EachGameToItsCelebrationAndBackToTheMenu) {
+TEST(PlayThrough, EachGameFromTheIdentifyMenuToItsCelebrationAndBack) {
   const char* keep = std::getenv("FENNICK_SHOTS");
-  for (const std::string scene :
-       {"LearnAlphabetBig", "LearnAlphabetSmall", "LearnColors", "LearnNumbers", "LearnShapes"}) {
+  const std::vector<std::pair<std::string, std::string>> games = {{"capital", "LearnAlphabetBig"},
+                                                                  {"small", "LearnAlphabetSmall"},
+                                                                  {"colors", "LearnColors"},
+                                                                  {"number", "LearnNumbers"},
+                                                                  {"shapes", "LearnShapes"}};
+  for (const auto& [tile, scene] : games) {
     SCOPED_TRACE(scene);
-    Rig rig({.render = true});
+    Rig rig({.render = true, .shellMenus = true});
     rig.script.clear();  // the seeded generator decides everything
     const std::string shots = keep ? std::string(keep) : rig.folder.path().string();
-    const std::string from = rig.app->scenes().isRegistered("identify_menu") ? "identify_menu" : "";
-    rig.go(from);
-    rig.go(scene);
-    ASSERT_EQ(rig.harness->currentScene(), scene);
+    rig.go("identify_menu");
+    ASSERT_TRUE(rig.waitFor([&] { return rig.harness->find(tile) != nullptr; }, 3000));
+    rig.waitMs(500);
+    ASSERT_TRUE(rig.harness->tap(tile));
+    ASSERT_TRUE(rig.waitFor([&] { return rig.harness->currentScene() == scene; }, 5000));
+    // The menu's music stops for the game.
+    EXPECT_FALSE(rig.app->audio().isChannelPlaying(1));
+    EXPECT_FALSE(rig.app->state().isSoundOn);
     auto* m = rig.match();
     ASSERT_TRUE(rig.waitForPlay());
 
@@ -59,6 +67,7 @@ TEST(PlayThrough, EachGameToItsCelebrationAndBackToTheMenu) {
     rig.harness->step(2);
     EXPECT_EQ(rig.harness->currentScene(), "identify_menu");
     EXPECT_EQ(rig.app->state().backButtonStatus, "rate");
+    EXPECT_TRUE(rig.app->audio().isChannelPlaying(1));  // the menu starts it again
   }
 }
 
