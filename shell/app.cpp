@@ -15,6 +15,7 @@ engine::Result<std::unique_ptr<App>> App::create(const AppOptions& options) {
 App::App(const AppOptions& options) : options_(options), random_(options.seed) {}
 
 App::~App() {
+  if (engine_) engine_->removeBusyCheck(busyCheck_);
   // Modules go newest first, while every service they use is still there.
   modules_.clear();
   while (!moduleOrder_.empty()) moduleOrder_.pop_back();
@@ -60,6 +61,8 @@ engine::Status App::init() {
   audio_->setPathResolver(folders_->resolver());
 
   http_ = std::make_unique<engine::Http>(engine_->frameLoop());
+  // Scripted runs against the local back-end: engine time waits for answers in flight.
+  busyCheck_ = engine_->addBusyCheck([this] { return http_->activeCount() > 0; });
   alerts_ = std::make_unique<engine::Alerts>(stage(), input());
   keyboard_ = std::make_unique<engine::Keyboard>(stage(), input());
   // Alerts stay above whatever else the overlay layer gets, checked just before drawing.

@@ -109,6 +109,7 @@ class App {
   std::optional<engine::Settings> settings_;
   std::unique_ptr<engine::Audio> audio_;
   std::unique_ptr<engine::Http> http_;
+  std::uint64_t busyCheck_ = 0;
   std::unique_ptr<engine::Alerts> alerts_;
   std::unique_ptr<engine::Keyboard> keyboard_;
   std::unique_ptr<engine::Ads> ads_;

@@ -167,9 +167,38 @@ void Engine::pumpEvents() {
 
 void Engine::runFrame() {
   ++frames_;
-  // Whole frames from zero, so time never drifts by rounding.
-  if (virtual_) virtual_->set(static_cast<double>(frames_) * kFrameMs);
+  if (virtual_) {
+    bool hold = false;
+    if (isBusy()) {
+      const double real = static_cast<double>(SDL_GetTicks64());
+      if (busySinceRealMs_ < 0) busySinceRealMs_ = real;
+      hold = real - busySinceRealMs_ < kMaxBusyHoldMs;
+      // Give the server a moment instead of spinning through frames.
+      if (hold) SDL_Delay(1);
+    } else {
+      busySinceRealMs_ = -1;
+    }
+    // Whole frames from zero, so time never drifts by rounding.
+    if (!hold) ++virtualFrames_;
+    virtual_->set(static_cast<double>(virtualFrames_) * kFrameMs);
+  }
   loop_->runFrame();
+}
+
+std::uint64_t Engine::addBusyCheck(std::function<bool()> check) {
+  const std::uint64_t id = nextSdlListener_++;
+  busyChecks_.emplace(id, std::move(check));
+  return id;
+}
+
+void Engine::removeBusyCheck(std::uint64_t id) {
+  busyChecks_.erase(id);
+}
+
+bool Engine::isBusy() const {
+  for (const auto& [id, check] : busyChecks_)
+    if (check()) return true;
+  return false;
 }
 
 int Engine::run() {

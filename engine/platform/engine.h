@@ -82,6 +82,15 @@ class Engine {
   bool exitRequested() const { return exitRequested_; }
   int exitCode() const { return exitCode_; }
 
+  // On a virtual clock, time holds still while any busy check answers true (a request in
+  // flight to a real server on this machine), so engine time never outruns the answer. The
+  // hold gives up after kMaxBusyHoldMs of real time, so a server that never answers cannot
+  // stop the clock for good.
+  static constexpr double kMaxBusyHoldMs = 30000;
+  std::uint64_t addBusyCheck(std::function<bool()> check);
+  void removeBusyCheck(std::uint64_t id);
+  bool isBusy() const;
+
   // Sees every platform event before input does (the renderer, audio completions).
   std::uint64_t addSdlListener(SdlListener l);
   void removeSdlListener(std::uint64_t id);
@@ -110,6 +119,9 @@ class Engine {
   std::shared_ptr<UrlOpener> urlOpener_;
 
   std::map<std::uint64_t, SdlListener> sdlListeners_;
+  std::map<std::uint64_t, std::function<bool()>> busyChecks_;
+  std::uint64_t virtualFrames_ = 0;
+  double busySinceRealMs_ = -1;
   std::uint64_t nextSdlListener_ = 1;
   std::uint64_t frames_ = 0;
   bool exitRequested_ = false;

@@ -50,5 +50,26 @@ TEST(Engine, PhasesRunInTheirOrderEveryFrame) {
   EXPECT_DOUBLE_EQ(e.clock().nowMs(), Engine::kFrameMs);
 }
 
+TEST(Engine, VirtualTimeHoldsWhileBusy) {
+  auto made = Engine::create({.headless = true, .virtualClock = true, .render = false});
+  ASSERT_TRUE(made) << made.error();
+  Engine& e = **made;
+  int busyFrames = 3;
+  int timerFired = 0;
+  e.timers().performWithDelay(Engine::kFrameMs, [&] { ++timerFired; });
+  const auto id = e.addBusyCheck([&] { return busyFrames > 0; });
+  e.frameLoop().add(FramePhase::Network, [&] { --busyFrames; });
+  for (int i = 0; i < 3; ++i) e.runFrame();
+  // Three frames ran, but no engine time passed while the answer was awaited.
+  EXPECT_EQ(e.frameCount(), 3u);
+  EXPECT_DOUBLE_EQ(e.clock().nowMs(), 0);
+  EXPECT_EQ(timerFired, 0);
+  e.runFrame();
+  EXPECT_DOUBLE_EQ(e.clock().nowMs(), Engine::kFrameMs);
+  EXPECT_EQ(timerFired, 1);
+  e.removeBusyCheck(id);
+  EXPECT_FALSE(e.isBusy());
+}
+
 }  // namespace
 }  // namespace engine
