@@ -36,22 +36,22 @@ void registerEndless(Rig& rig) {
 TEST(MatchGame, EveryItemIsAskedOnceACycleAndEachVisitStartsANewOne) {
   Rig rig;
   rig.always(Draw::Tick, 1);
-  rig.go("LearnColors");
+  rig.go("LearnAlphabetBig");
   std::vector<std::string> asked{rig.match()->question()};
-  for (int q = 1; q < 9; ++q) {
+  for (int q = 1; q < 27; ++q) {
     ASSERT_TRUE(rig.winQuestion()) << q;
     ASSERT_TRUE(rig.waitFor([&] { return rig.match()->phase() == MatchScene::Phase::Prompting; }));
     asked.push_back(rig.match()->question());
   }
-  const std::set<std::string> firstCycle(asked.begin(), asked.begin() + 8);
-  EXPECT_EQ(firstCycle.size(), 8u);
-  // The ninth question opens a new cycle from the whole list.
-  EXPECT_EQ(rig.match()->pool().size(), 7u);
-  EXPECT_EQ(std::count(rig.match()->pool().begin(), rig.match()->pool().end(), asked[8]), 0);
+  const std::set<std::string> firstCycle(asked.begin(), asked.begin() + 26);
+  EXPECT_EQ(firstCycle.size(), 26u);
+  // The 27th question opens a new cycle from the whole list.
+  EXPECT_EQ(rig.match()->pool().size(), 25u);
+  EXPECT_EQ(std::count(rig.match()->pool().begin(), rig.match()->pool().end(), asked[26]), 0);
 
   rig.go("identify_menu");
-  rig.go("LearnColors");
-  EXPECT_EQ(rig.match()->pool().size(), 7u);  // refilled at the build, one asked
+  rig.go("LearnAlphabetBig");
+  EXPECT_EQ(rig.match()->pool().size(), 25u);  // refilled at the build, one asked
 }
 
 TEST(MatchGame, TheFirstItemComesWithTheNameAndIsNeverTheAskedOne) {
