@@ -16,13 +16,13 @@
 
 namespace parse {
 class ParseHandler;
-}
+class DatabaseHandler;
+class UserRegistration;
+}  // namespace parse
 
 namespace shell {
 
 class Toast;
-class DatabaseHandler;
-class UserRegistration;
 class ActivityIndicator;
 class BusyOverlay;
 
@@ -63,8 +63,8 @@ struct AppState {
   // Modules held in globals (owned by the App).
   parse::ParseHandler* parseHandler = nullptr;
   Toast* toast = nullptr;
-  DatabaseHandler* databaseHandler = nullptr;  // `DatabaseHandler`
-  UserRegistration* userRegistration = nullptr;
+  parse::DatabaseHandler* databaseHandler = nullptr;  // `DatabaseHandler`
+  parse::UserRegistration* userRegistration = nullptr;
   ActivityIndicator* activityIndicatorModule = nullptr;  // `ActivityIndicator`
   std::shared_ptr<BusyOverlay> activityIndicator;        // the one busy overlay, or none
 

@@ -2,18 +2,18 @@
 
 #include "engine/core/log.h"
 #include "engine/display/stage.h"
-#include "parse/device_id.h"
+#include "parse/account_handler.h"
+#include "parse/database_handler.h"
 #include "parse/parse_handler.h"
+#include "parse/user_registration.h"
 #include "shell/activity_indicator.h"
 #include "shell/ads.h"
 #include "shell/app.h"
 #include "shell/back_key.h"
-#include "shell/database_handler.h"
 #include "shell/launch_menu.h"
 #include "shell/notifications.h"
 #include "shell/system_events.h"
 #include "shell/toast.h"
-#include "shell/user_registration.h"
 
 namespace shell {
 
@@ -23,8 +23,6 @@ EntryScript::~EntryScript() {
   if (appListener_) app_.input().removeListener(appListener_);
   if (keyListener_) app_.input().removeListener(keyListener_);
   if (ran_) app_.push().setListener({});
-  AppState& st = app_.state();
-  if (st.parseHandler == parseHandler_.get()) st.parseHandler = nullptr;
   if (criticalError_) criticalError_->removeSelf();
 }
 
@@ -44,22 +42,16 @@ void EntryScript::main() {
   note("appName1");
 
   // 3. The modules, in their order.
-  auto deviceId = parse::loadOrCreateDeviceId(app_.folders());
-  if (!deviceId) engine::logLine("device id: " + deviceId.error());
-  parseHandler_ = std::make_unique<parse::ParseHandler>(parse::ParseHandlerOptions{
-      .folders = app_.folders(),
-      .appName1 = st.appName1,
-      .activationfilekey = app_.settings().text("activationfilekey").value_or(""),
-      .deviceId = deviceId ? *deviceId : std::string()});
-  st.parseHandler = parseHandler_.get();
+  // The account handler reads the file key, the back-end keys and the device id itself.
+  st.parseHandler = &app_.module<parse::AccountHandler>().parseHandler();
   note("parseHandler");
   note("sql");  // the database binding is linked in; nothing to load
   st.toast = &app_.module<Toast>();
   note("toast");
   note("push");  // the push service is the App's; having it is its whole set-up
-  st.databaseHandler = &app_.module<DatabaseHandler>();
+  st.databaseHandler = &app_.module<parse::DatabaseHandler>();
   note("DatabaseHandler");
-  st.userRegistration = &app_.module<UserRegistration>();
+  st.userRegistration = &app_.module<parse::UserRegistration>();
   note("userRegistration");
   st.activityIndicatorModule = &app_.module<ActivityIndicator>();
   note("ActivityIndicator");

@@ -55,7 +55,6 @@ class EntryScript {
   App& app_;
   bool ran_ = false;
   Gate gate_ = Gate::NotStarted;
-  std::unique_ptr<parse::ParseHandler> parseHandler_;
   std::shared_ptr<engine::Text> criticalError_;
   std::uint64_t appListener_ = 0, keyListener_ = 0;
   std::vector<std::string> steps_;

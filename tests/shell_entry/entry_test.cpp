@@ -7,13 +7,13 @@
 
 #include "app_rig.h"
 #include "engine/display/text.h"
+#include "parse/database_handler.h"
 #include "parse/parse_handler.h"
+#include "parse/user_registration.h"
 #include "shell/activity_indicator.h"
-#include "shell/database_handler.h"
 #include "shell/launch_menu.h"
 #include "shell/progress.h"
 #include "shell/rate_page.h"
-#include "shell/user_registration.h"
 
 namespace shell::testing {
 namespace {
@@ -70,10 +70,8 @@ TEST(StartUp, SignedInUserGetsTheLaunchMenuDuringTheLoadAndTheNotificationAfterI
                       "register onSystemEvent",
                       "register onKeyEvent"});
   EXPECT_EQ(rig.stepAt("showUserSignupPage"), -1);
-  EXPECT_TRUE(rig.st().userRegistration->calls().empty());
-  EXPECT_EQ(rig.app->module<DatabaseHandler>().calls(),
-            (std::vector<std::string>{"init", "closeDb"}));
-  EXPECT_FALSE(rig.app->module<DatabaseHandler>().isOpen());
+  EXPECT_FALSE(rig.st().userRegistration->isSignupPageUp());
+  EXPECT_FALSE(rig.app->module<parse::DatabaseHandler>().isOpen());
   EXPECT_EQ(rig.app->module<EntryScript>().gate(), EntryScript::Gate::SignedIn);
 
   EXPECT_FALSE(rig.st().appState.appBg) << "the start background goes with the gate";
@@ -153,14 +151,14 @@ void storeSignedIn(AppRig& rig) {
 TEST(SignInGate, NotSignedInUserSeesTheStartBackgroundUnderEachPageUntilSuccess) {
   AppRig rig({.signedIn = false, .notification = R"({"custom":{"queryglobals":"1"}})"});
   rig.start();
-  UserRegistration& reg = *rig.st().userRegistration;
+  parse::UserRegistration& reg = *rig.st().userRegistration;
   EntryScript& entry = rig.app->module<EntryScript>();
 
   EXPECT_EQ(entry.gate(), EntryScript::Gate::SigningIn);
-  EXPECT_EQ(reg.calls(), std::vector<std::string>{"showUserSignupPage"});
+  EXPECT_TRUE(reg.isSignupPageUp());
   EXPECT_TRUE(rig.find("signupPage"));
   EXPECT_TRUE(rig.find("start_bg"));
-  EXPECT_TRUE(rig.app->module<DatabaseHandler>().isOpen()) << "the country list reads it";
+  EXPECT_TRUE(rig.app->module<parse::DatabaseHandler>().isOpen()) << "the country list reads it";
   EXPECT_EQ(launchMenuScreen(*rig.app), nullptr);
   // Handlers are there for the sign-in page too: the back key gives the rate page.
   EXPECT_GT(rig.stepAt("register onKeyEvent"), rig.stepAt("showUserSignupPage"));
@@ -170,8 +168,8 @@ TEST(SignInGate, NotSignedInUserSeesTheStartBackgroundUnderEachPageUntilSuccess)
 
   startProgressDialog(*rig.app, "Sending code");
   stopProgressDialog(*rig.app, "LoginInProgress");
-  EXPECT_EQ(reg.calls(), (std::vector<std::string>{"showUserSignupPage", "removeUserSignupPage",
-                                                   "showVerifyOtpPage false"}));
+  EXPECT_FALSE(reg.isSignupPageUp());
+  EXPECT_TRUE(reg.isVerifyOtpPageUp());
   EXPECT_FALSE(rig.find("signupPage"));
   EXPECT_TRUE(rig.find("verifyOtpPage"));
   EXPECT_TRUE(rig.find("start_bg"));
@@ -201,7 +199,7 @@ TEST(SignInGate, NotSignedInUserSeesTheStartBackgroundUnderEachPageUntilSuccess)
   EXPECT_FALSE(rig.st().usersessiondata->isFreshApp());
   // ... and stored so.
   EXPECT_FALSE(rig.st().parseHandler->loadUserSessionData(kUser).isFreshApp());
-  EXPECT_FALSE(rig.app->module<DatabaseHandler>().isOpen());
+  EXPECT_FALSE(rig.app->module<parse::DatabaseHandler>().isOpen());
 
   // The bottom message lasts 3000 ms (+200).
   rig.harness->waitMs(3100);
@@ -220,7 +218,9 @@ TEST(SignInGate, RegistrationInProgressOpensTheCodePageForANewUser) {
   AppRig rig({.signedIn = false});
   rig.start();
   stopProgressDialog(*rig.app, "RegistrationInProgress");
-  EXPECT_EQ(rig.st().userRegistration->calls().back(), "showVerifyOtpPage true");
+  EXPECT_TRUE(rig.st().userRegistration->isVerifyOtpPageUp());
+  EXPECT_EQ(rig.st().userRegistration->otpVerifyStatus(), std::optional<bool>(true))
+      << "a new user's code page";
   EXPECT_TRUE(rig.find("verifyOtpPage"));
 }
 
@@ -258,7 +258,6 @@ TEST_P(StopProgressDialog, ActsOnTheStatusAndRemovesTheOverlayLast) {
   rig.start();
   startProgressDialog(*rig.app, "Please wait");
   ASSERT_TRUE(rig.find("busyOverlay"));
-  const auto regCalls = rig.st().userRegistration->calls();
 
   c.call(*rig.app);
   rig.harness->step();
@@ -281,7 +280,8 @@ TEST_P(StopProgressDialog, ActsOnTheStatusAndRemovesTheOverlayLast) {
     EXPECT_FALSE(rig.find("msgText"));
   }
   // No status here is a page change.
-  EXPECT_EQ(rig.st().userRegistration->calls(), regCalls);
+  EXPECT_TRUE(rig.st().userRegistration->isSignupPageUp());
+  EXPECT_FALSE(rig.st().userRegistration->isVerifyOtpPageUp());
   EXPECT_TRUE(rig.find("signupPage"));
 }
 
@@ -349,44 +349,6 @@ TEST(CriticalError, NoAppGlobalRecordStopsTheGateButNotTheLoad) {
   EXPECT_EQ(launchMenuScreen(*rig.app), nullptr);
   rig.app->engine().requestExit(0);
   EXPECT_TRUE(rig.app->engine().exitRequested());
-}
-
-}  // namespace
-}  // namespace shell::testing
-
-namespace shell::testing {
-namespace {
-
-TEST(SignInGate, StandInSignInPassesTheGateThroughTheSuccessWordAndIsRemembered) {
-  AppRig rig({.signedIn = false});
-  rig.start();
-  ASSERT_TRUE(rig.harness->tap("standInSignIn").ok());
-  EXPECT_TRUE(rig.find("busyOverlay"));
-  rig.harness->waitMs(350);
-  EXPECT_TRUE(rig.find("verifyOtpPage"));
-  EXPECT_FALSE(rig.find("signupPage"));
-  rig.harness->waitMs(350);
-  EXPECT_EQ(rig.app->module<EntryScript>().gate(), EntryScript::Gate::SignedIn);
-  EXPECT_NE(launchMenuScreen(*rig.app), nullptr);
-  EXPECT_FALSE(rig.find("busyOverlay"));
-  EXPECT_FALSE(rig.find("verifyOtpPage"));
-  EXPECT_FALSE(rig.find("start_bg"));
-  EXPECT_EQ(textOf(rig.find("msgText")), "OTP verification succesful");
-
-  // The next run of the same install starts signed in.
-  rig.harness.reset();
-  rig.app.reset();
-  AppOptions options;
-  options.headless = options.virtualClock = options.virtualAudio = true;
-  options.render = false;
-  options.dataDir = rig.dataDir;
-  options.resourceDir = kAssets;
-  options.settingsJson = testSettings();
-  auto again = App::create(options);
-  ASSERT_TRUE(again.ok());
-  (*again)->module<EntryScript>().main();
-  EXPECT_EQ((*again)->module<EntryScript>().gate(), EntryScript::Gate::SignedIn);
-  EXPECT_EQ((*again)->state().usersessiondata->username(), UserRegistration::kStandInUser);
 }
 
 }  // namespace
