@@ -47,18 +47,18 @@ constexpr StandIn kStandIns[] = {
 
 class StandInScene : public AppScene {
  public:
-  StandInScene(App& app, const StandIn& spec) : AppScene(app), spec_(spec) {}
+  StandInScene(App& app, const StandIn& standIn) : AppScene(app), standIn_(standIn) {}
 
  private:
   void onCreate(const engine::SceneParams&) override {
     AppState& st = state();
-    if (spec_.stopsMusic && app().audio().isChannelPlaying(engine::Audio::kMusicChannel)) {
+    if (standIn_.stopsMusic && app().audio().isChannelPlaying(engine::Audio::kMusicChannel)) {
       app().audio().stop(engine::Audio::kMusicChannel);
       st.isSoundOn = false;
     }
     // Pictures of activities still to come may not be there yet.
-    const std::string bg = app().folders().exists(spec_.background, engine::BaseDir::Resource)
-                               ? spec_.background
+    const std::string bg = app().folders().exists(standIn_.background, engine::BaseDir::Resource)
+                               ? standIn_.background
                                : "background.png";
     background_ = stage().newImage(&view(), bg);
     if (background_) {
@@ -68,18 +68,18 @@ class StandInScene : public AppScene {
     }
     menu_ = stage().newImage(&view(), "menu_sw.png");
     if (menu_) {
-      menu_->x = spec_.menuX;
-      menu_->y = spec_.menuY;
-      menu_->xScale = menu_->yScale = spec_.menuScale;
+      menu_->x = standIn_.menuX;
+      menu_->y = standIn_.menuY;
+      menu_->xScale = menu_->yScale = standIn_.menuScale;
       menu_->name = "menu";
-      if (st.gotoLevelArr && st.gotoLevelArr->has(spec_.linkElement)) {
+      if (st.gotoLevelArr && st.gotoLevelArr->has(standIn_.linkElement)) {
         // A child who came in by a link stays in this activity.
         menu_->alpha = 0.001;
       } else {
         menu_->onTouch = [this](engine::TouchEvent& e) { return onMenuTouch(e); };
       }
     }
-    if (spec_.backWord) st.backButtonStatus = spec_.backWord;
+    if (standIn_.backWord) st.backButtonStatus = standIn_.backWord;
   }
 
   void onEnter(const engine::SceneParams&) override {
@@ -98,7 +98,7 @@ class StandInScene : public AppScene {
     if (touch.phase == engine::TouchPhase::Began) {
       app().input().setFocus(touch.target);
       state().backButtonStatus = "rate";
-      manager().gotoScene(spec_.sectionMenu);
+      manager().gotoScene(standIn_.sectionMenu);
     } else if (touch.phase == engine::TouchPhase::Ended ||
                touch.phase == engine::TouchPhase::Cancelled) {
       app().input().setFocus(nullptr);
@@ -106,16 +106,16 @@ class StandInScene : public AppScene {
     return true;
   }
 
-  const StandIn& spec_;
+  const StandIn& standIn_;
   engine::ImagePtr background_, menu_;
 };
 
 }  // namespace
 
 void registerStandInScenes(App& app) {
-  for (const StandIn& spec : kStandIns) {
-    app.scenes().registerScene(spec.scene,
-                               [&app, &spec] { return std::make_unique<StandInScene>(app, spec); });
+  for (const StandIn& standIn : kStandIns) {
+    app.scenes().registerScene(
+        standIn.scene, [&app, &standIn] { return std::make_unique<StandInScene>(app, standIn); });
   }
 }
 

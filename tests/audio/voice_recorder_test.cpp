@@ -44,7 +44,7 @@ class ScopedEnv {
 };
 
 struct Wav {
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wavFormat{};
   std::vector<std::int16_t> samples;
 };
 
@@ -52,7 +52,7 @@ Wav loadWav(const std::string& path) {
   Wav w;
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (!SDL_LoadWAV(path.c_str(), &w.spec, &data, &bytes)) {
+  if (!SDL_LoadWAV(path.c_str(), &w.wavFormat, &data, &bytes)) {
     ADD_FAILURE() << "not a WAV file: " << path << ": " << SDL_GetError();
     return w;
   }
@@ -101,9 +101,9 @@ TEST(SdlVoiceRecorder, RecordsTheMicrophoneIntoAWavPutInPlaceAtStop) {
 
   EXPECT_EQ(filesIn(docs.path() / "recordings/capital"), std::vector<std::string>{"1.wav"});
   const Wav wav = loadWav(finalPath);
-  EXPECT_EQ(wav.spec.freq, 22050);
-  EXPECT_EQ(wav.spec.channels, 1);
-  EXPECT_EQ(wav.spec.format, AUDIO_S16LSB);
+  EXPECT_EQ(wav.wavFormat.freq, 22050);
+  EXPECT_EQ(wav.wavFormat.channels, 1);
+  EXPECT_EQ(wav.wavFormat.format, AUDIO_S16LSB);
   ASSERT_GE(wav.samples.size(), voice.size());
   EXPECT_TRUE(std::equal(voice.begin(), voice.end(), wav.samples.begin()))
       << "the recording should start with what the microphone heard";

@@ -26,13 +26,13 @@ Result<double> SoundLength::measure(const std::string& absolutePath) {
   SDL_RWclose(probe);
 
   if (isWave(absolutePath)) {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* data = nullptr;
     Uint32 bytes = 0;
-    if (SDL_LoadWAV(absolutePath.c_str(), &spec, &data, &bytes)) {
+    if (SDL_LoadWAV(absolutePath.c_str(), &wavFormat, &data, &bytes)) {
       SDL_FreeWAV(data);
-      const double frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8.0 * spec.channels;
-      if (frameBytes > 0 && spec.freq > 0) return bytes / frameBytes / spec.freq * 1000.0;
+      const double frameBytes = SDL_AUDIO_BITSIZE(wavFormat.format) / 8.0 * wavFormat.channels;
+      if (frameBytes > 0 && wavFormat.freq > 0) return bytes / frameBytes / wavFormat.freq * 1000.0;
     }
     // Compressed WAV and the like: let the mixer decode it.
   }
