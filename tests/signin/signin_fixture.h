@@ -63,12 +63,13 @@ inline std::string freshUserName() {
   return "+91" + std::to_string(n);
 }
 
-inline std::optional<parse::RecordJson> readRecordFile(const std::string& path) {
+inline std::optional<parse::RecordJson> readRecordFile(const std::string& path,
+                                                       const std::string& fileKey = kFileKey) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::stringstream text;
   text << in.rdbuf();
-  auto decoded = parse::decodeJsonenc(text.str(), kFileKey);
+  auto decoded = parse::decodeJsonenc(text.str(), fileKey);
   if (!decoded) return std::nullopt;
   return *decoded;
 }
