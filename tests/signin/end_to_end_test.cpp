@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "engine/display/text.h"
 #include "engine/testing/harness.h"
@@ -30,19 +31,21 @@ class EndToEndTest : public ::testing::Test {
     outboxStack = nullptr;
   }
 
-  void SetUp() override {
-    ASSERT_TRUE(outboxStack->ok()) << outboxStack->error();
-    dataDir = makeTempDir("signin-e2e");
-    ASSERT_FALSE(dataDir.empty());
-  }
+  void SetUp() override { ASSERT_TRUE(outboxStack->ok()) << outboxStack->error(); }
   void TearDown() override {
     harness.reset();
     app.reset();
-    if (!dataDir.empty()) fs::remove_all(dataDir);
+    for (const std::string& dir : dataDirs) fs::remove_all(dir);
   }
 
-  // One launch of the app on the test's data folder, as the program starts it.
-  void launch() {
+  // A data folder of a device the app has never run on.
+  std::string freshDevice() {
+    dataDirs.push_back(makeTempDir("signin-e2e"));
+    return dataDirs.back();
+  }
+
+  // One launch of the app on `dataDir`, as the program starts it.
+  void launch(const std::string& dataDir) {
     harness.reset();
     app.reset();
     shell::AppOptions options;
@@ -78,91 +81,143 @@ class EndToEndTest : public ::testing::Test {
     return o ? o->text.get() : std::string();
   }
   void tap(const std::string& name) { ASSERT_TRUE(harness->tap(name)) << name; }
+  void typeInto(const std::string& field, const std::string& text) {
+    tap(field);
+    harness->type(text);
+  }
+  shell::EntryScript::Gate gate() { return app->module<shell::EntryScript>().gate(); }
 
-  // The newest code the outbox printed for `userName`.
-  std::optional<std::string> outboxCode(const std::string& userName) {
+  // Every code the outbox printed for `userName`, oldest first.
+  std::vector<std::string> outboxCodes(const std::string& userName) {
     std::ifstream in(outboxStack->outboxFile());
-    std::optional<std::string> found;
+    std::vector<std::string> codes;
     const std::string prefix = "outbox: " + userName + " code ";
     for (std::string line; std::getline(in, line);)
-      if (line.starts_with(prefix)) found = line.substr(prefix.size());
-    return found;
+      if (line.starts_with(prefix)) codes.push_back(line.substr(prefix.size()));
+    return codes;
+  }
+
+  // From the sign-in page (more digits typed into the number field) to the code page.
+  void askForCode(const std::string& moreDigits) {
+    typeInto("mobileNumber", moreDigits);
+    tap("signin");
+    ASSERT_TRUE(stepUntil([&] { return harness->find("verifyOtpPage") != nullptr; }));
+    EXPECT_FALSE(harness->find("signupPage"));
+    ASSERT_TRUE(stepUntil([&] { return !app->state().activityIndicator; }));
+  }
+
+  // The newest code for `userName` once the outbox has printed more than `seen` of them.
+  // When no new line comes the newest one is taken: the new code may equal the last.
+  std::string awaitCode(const std::string& userName, std::size_t seen) {
+    std::vector<std::string> codes;
+    stepUntil([&] { return (codes = outboxCodes(userName)).size() > seen; }, seen ? 3 : 10);
+    EXPECT_FALSE(codes.empty()) << "no code for " << userName << " in "
+                                << outboxStack->outboxFile();
+    return codes.empty() ? std::string() : codes.back();
+  }
+
+  // Types the code on the code page and waits for the launch menu.
+  void verifyToLaunchMenu(const std::string& code) {
+    typeInto("otpField", code);
+    tap("verifyOtp");
+    harness->waitMs(parse::UserRegistration::kVerifyDelayMs + 50);
+    ASSERT_TRUE(stepUntil([&] { return shell::launchMenuScreen(*app) != nullptr; }));
+    EXPECT_EQ(textOf("msgText"), "OTP verification succesful");
+    EXPECT_FALSE(harness->find("verifyOtpPage"));
+    EXPECT_EQ(gate(), shell::EntryScript::Gate::SignedIn);
+  }
+
+  // The records the sign-in left in this run's data folder, as the next launch reads them.
+  void expectSignedInRecords(const std::string& userName) {
+    const std::string fileKey = outboxStack->setting("activationfilekey");
+    const std::string docs = app->folders().path(engine::BaseDir::Documents);
+    const auto sessionFile =
+        app->module<parse::AccountHandler>().parseHandler().sessionFileName(userName);
+    ASSERT_TRUE(sessionFile);
+    const auto session = readRecordFile(docs + "/" + *sessionFile, fileKey);
+    ASSERT_TRUE(session) << *sessionFile;
+    EXPECT_EQ(session->value("username", ""), userName);
+    EXPECT_EQ(session->value("userObjectId", ""), userName);
+    EXPECT_EQ(session->value("isLoggedIn", false), true);
+    EXPECT_EQ(session->value("isGlobalUser", false), true);
+    EXPECT_FALSE(session->contains("userrole"));
+    const auto global = readRecordFile(docs + "/appglobal.cfg", fileKey);
+    ASSERT_TRUE(global);
+    EXPECT_EQ(global->value("lastloggedinuser", ""), userName);
   }
 
   static inline testing_support::LocalStack* outboxStack = nullptr;
-  std::string dataDir;
+  std::vector<std::string> dataDirs;
   std::unique_ptr<shell::App> app;
   std::unique_ptr<engine::Harness> harness;
 };
 
 TEST_F(EndToEndTest, NewUserSignsInAndTheNextLaunchGoesStraightToTheLaunchMenu) {
-  const std::string fileKey = outboxStack->setting("activationfilekey");
-  ASSERT_FALSE(fileKey.empty());
+  ASSERT_FALSE(outboxStack->setting("activationfilekey").empty());
   const std::string name = freshUserName();
   const std::string digits = name.substr(3);
+  const std::string device = freshDevice();
 
-  launch();
-  ASSERT_EQ(app->module<shell::EntryScript>().gate(), shell::EntryScript::Gate::SigningIn);
+  launch(device);
+  ASSERT_EQ(gate(), shell::EntryScript::Gate::SigningIn);
   ASSERT_TRUE(harness->find("signupPage"));
   EXPECT_EQ(textOf("countryLabel"), "IN +91");
   EXPECT_EQ(shell::launchMenuScreen(*app), nullptr);
 
   // Nine digits are refused without a request; the tenth makes a number that is taken.
-  tap("mobileNumber");
-  harness->type(digits.substr(0, 9));
+  typeInto("mobileNumber", digits.substr(0, 9));
   tap("signin");
   EXPECT_EQ(textOf("msgText"), "Please enter a valid 10 digit mobile number.");
   EXPECT_EQ(app->http().activeCount(), 0u);
   EXPECT_TRUE(harness->find("signupPage"));
 
-  tap("mobileNumber");
-  harness->type(digits.substr(9));
-  tap("signin");
-  ASSERT_TRUE(stepUntil([&] { return harness->find("verifyOtpPage") != nullptr; }));
-  EXPECT_FALSE(harness->find("signupPage"));
-  ASSERT_TRUE(stepUntil([&] { return !app->state().activityIndicator; }));
+  askForCode(digits.substr(9));
   ASSERT_TRUE(harness->screenshot(::testing::TempDir() + "signin_e2e_code_page.png"));
-
   // The code reaches the grown-up only through the outbox.
-  std::optional<std::string> code;
-  ASSERT_TRUE(stepUntil([&] { return (code = outboxCode(name)).has_value(); }))
-      << "no code for " << name << " in " << outboxStack->outboxFile();
-  tap("otpField");
-  harness->type(*code);
-  tap("verifyOtp");
-  harness->waitMs(parse::UserRegistration::kVerifyDelayMs + 50);
-  ASSERT_TRUE(stepUntil([&] { return shell::launchMenuScreen(*app) != nullptr; }));
-  EXPECT_EQ(textOf("msgText"), "OTP verification succesful");
-  EXPECT_FALSE(harness->find("verifyOtpPage"));
-  EXPECT_EQ(app->module<shell::EntryScript>().gate(), shell::EntryScript::Gate::SignedIn);
+  verifyToLaunchMenu(awaitCode(name, 0));
   harness->waitMs(1000);
   ASSERT_TRUE(harness->screenshot(::testing::TempDir() + "signin_e2e_launch_menu.png"));
-
-  // The records the sign-in left on the device.
-  const std::string docs = app->folders().path(engine::BaseDir::Documents);
-  const auto sessionFile =
-      app->module<parse::AccountHandler>().parseHandler().sessionFileName(name);
-  ASSERT_TRUE(sessionFile);
-  const auto session = readRecordFile(docs + "/" + *sessionFile, fileKey);
-  ASSERT_TRUE(session) << *sessionFile;
-  EXPECT_EQ(session->value("username", ""), name);
-  EXPECT_EQ(session->value("userObjectId", ""), name);
-  EXPECT_EQ(session->value("isLoggedIn", false), true);
-  EXPECT_EQ(session->value("isGlobalUser", false), true);
-  EXPECT_FALSE(session->contains("userrole"));
-  const auto global = readRecordFile(docs + "/appglobal.cfg", fileKey);
-  ASSERT_TRUE(global);
-  EXPECT_EQ(global->value("lastloggedinuser", ""), name);
+  expectSignedInRecords(name);
 
   // The next launch: no sign-in page, straight to the launch menu as that user.
-  launch();
+  launch(device);
   ASSERT_TRUE(stepUntil([&] { return shell::launchMenuScreen(*app) != nullptr; }));
-  EXPECT_EQ(app->module<shell::EntryScript>().gate(), shell::EntryScript::Gate::SignedIn);
+  EXPECT_EQ(gate(), shell::EntryScript::Gate::SignedIn);
   EXPECT_FALSE(app->module<parse::UserRegistration>().isSignupPageUp());
   EXPECT_FALSE(harness->find("signupPage"));
   EXPECT_NE(textOf("msgText"), "OTP verification succesful");
   ASSERT_TRUE(app->state().usersessiondata);
   EXPECT_EQ(app->state().usersessiondata->username(), name);
+}
+
+// The same number on a second device: a known user now, so the code page follows a
+// sign-in rather than a registration, with a new code in the outbox.
+TEST_F(EndToEndTest, KnownNumberOnASecondDeviceSignsInWithItsNewCode) {
+  const std::string name = freshUserName();
+  launch(freshDevice());
+  askForCode(name.substr(3));
+  verifyToLaunchMenu(awaitCode(name, 0));
+  const std::string firstSession =
+      app->module<parse::AccountHandler>().parseHandler().sessionFileName(name).value_or("");
+
+  launch(freshDevice());
+  ASSERT_EQ(gate(), shell::EntryScript::Gate::SigningIn);
+  askForCode(name.substr(3));
+  verifyToLaunchMenu(awaitCode(name, 1));
+  expectSignedInRecords(name);
+  // Each device keeps its own session file.
+  EXPECT_NE(app->module<parse::AccountHandler>().parseHandler().sessionFileName(name),
+            firstSession);
+
+  // The user record: this app listed once, the code cleared.
+  std::optional<dynamodb::ResponseEvent> got;
+  app->module<parse::AccountHandler>().backend().getObject(
+      "Users", {{"username", name}}, [&](const dynamodb::ResponseEvent& e) { got = e; });
+  ASSERT_TRUE(stepUntil([&] { return got.has_value(); }));
+  ASSERT_FALSE(got->error) << *got->error;
+  ASSERT_TRUE(got->result);
+  EXPECT_EQ(got->result->value("appname", ""), std::string(kAppId) + ";;");
+  EXPECT_EQ(got->result->value("otp", std::int64_t{-1}), 0);
 }
 
 }  // namespace
