@@ -45,7 +45,7 @@ class EndToEndTest : public ::testing::Test {
   }
 
   // One launch of the app on `dataDir`, as the program starts it.
-  void launch(const std::string& dataDir) {
+  void launch(const std::string& dataDir, const nlohmann::json& settingsChanges = {}) {
     harness.reset();
     app.reset();
     shell::AppOptions options;
@@ -56,6 +56,7 @@ class EndToEndTest : public ::testing::Test {
     options.dataDir = dataDir;
     options.resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
     options.settingsJson = outboxStack->settings();
+    for (const auto& [key, value] : settingsChanges.items()) (*options.settingsJson)[key] = value;
     auto made = shell::App::create(options);
     ASSERT_TRUE(made) << made.error();
     app = std::move(*made);
@@ -140,6 +141,7 @@ class EndToEndTest : public ::testing::Test {
     EXPECT_EQ(session->value("userObjectId", ""), userName);
     EXPECT_EQ(session->value("isLoggedIn", false), true);
     EXPECT_EQ(session->value("isGlobalUser", false), true);
+    EXPECT_EQ(session->value("isFreshApp", true), false);
     EXPECT_FALSE(session->contains("userrole"));
     const auto global = readRecordFile(docs + "/appglobal.cfg", fileKey);
     ASSERT_TRUE(global);
@@ -188,6 +190,14 @@ TEST_F(EndToEndTest, NewUserSignsInAndTheNextLaunchGoesStraightToTheLaunchMenu) 
   EXPECT_NE(textOf("msgText"), "OTP verification succesful");
   ASSERT_TRUE(app->state().usersessiondata);
   EXPECT_EQ(app->state().usersessiondata->username(), name);
+
+  // And without the network: the gate reads only the records on the device.
+  const std::string offline = closedEndpoint();
+  launch(device, {{"tableServiceEndpoint", offline}, {"serverTimeUrl", offline + "/time"}});
+  harness->step(3);
+  EXPECT_EQ(gate(), shell::EntryScript::Gate::SignedIn);
+  EXPECT_NE(shell::launchMenuScreen(*app), nullptr);
+  EXPECT_FALSE(harness->find("signupPage"));
 }
 
 // The same number on a second device: a known user now, so the code page follows a
