@@ -129,7 +129,7 @@ class EndToEndTest : public ::testing::Test {
   }
 
   // The records the sign-in left in this run's data folder, as the next launch reads them.
-  void expectSignedInRecords(const std::string& userName) {
+  void expectSignedInRecords(const std::string& userName, const std::string& code) {
     const std::string fileKey = outboxStack->setting("activationfilekey");
     const std::string docs = app->folders().path(engine::BaseDir::Documents);
     const auto sessionFile =
@@ -146,6 +146,12 @@ class EndToEndTest : public ::testing::Test {
     const auto global = readRecordFile(docs + "/appglobal.cfg", fileKey);
     ASSERT_TRUE(global);
     EXPECT_EQ(global->value("lastloggedinuser", ""), userName);
+    // The code has done its work; neither record keeps it.
+    for (const parse::RecordJson* record : {&*session, &*global}) {
+      EXPECT_FALSE(record->contains("otp"));
+      for (const auto& [key, value] : record->items())
+        EXPECT_TRUE(value != code && value != std::stoll(code)) << key;
+    }
   }
 
   static inline testing_support::LocalStack* outboxStack = nullptr;
@@ -160,7 +166,7 @@ TEST_F(EndToEndTest, NewUserSignsInAndTheNextLaunchGoesStraightToTheLaunchMenu) 
   const std::string digits = name.substr(3);
   const std::string device = freshDevice();
 
-  launch(device);
+  ASSERT_NO_FATAL_FAILURE(launch(device));
   ASSERT_EQ(gate(), shell::EntryScript::Gate::SigningIn);
   ASSERT_TRUE(harness->find("signupPage"));
   EXPECT_EQ(textOf("countryLabel"), "IN +91");
@@ -173,16 +179,18 @@ TEST_F(EndToEndTest, NewUserSignsInAndTheNextLaunchGoesStraightToTheLaunchMenu) 
   EXPECT_EQ(app->http().activeCount(), 0u);
   EXPECT_TRUE(harness->find("signupPage"));
 
-  askForCode(digits.substr(9));
+  ASSERT_NO_FATAL_FAILURE(askForCode(digits.substr(9)));
   ASSERT_TRUE(harness->screenshot(::testing::TempDir() + "signin_e2e_code_page.png"));
   // The code reaches the grown-up only through the outbox.
-  verifyToLaunchMenu(awaitCode(name, 0));
+  const std::string code = awaitCode(name, 0);
+  ASSERT_FALSE(code.empty());
+  ASSERT_NO_FATAL_FAILURE(verifyToLaunchMenu(code));
   harness->waitMs(1000);
   ASSERT_TRUE(harness->screenshot(::testing::TempDir() + "signin_e2e_launch_menu.png"));
-  expectSignedInRecords(name);
+  ASSERT_NO_FATAL_FAILURE(expectSignedInRecords(name, code));
 
   // The next launch: no sign-in page, straight to the launch menu as that user.
-  launch(device);
+  ASSERT_NO_FATAL_FAILURE(launch(device));
   ASSERT_TRUE(stepUntil([&] { return shell::launchMenuScreen(*app) != nullptr; }));
   EXPECT_EQ(gate(), shell::EntryScript::Gate::SignedIn);
   EXPECT_FALSE(app->module<parse::UserRegistration>().isSignupPageUp());
@@ -193,7 +201,9 @@ TEST_F(EndToEndTest, NewUserSignsInAndTheNextLaunchGoesStraightToTheLaunchMenu) 
 
   // And without the network: the gate reads only the records on the device.
   const std::string offline = closedEndpoint();
-  launch(device, {{"tableServiceEndpoint", offline}, {"serverTimeUrl", offline + "/time"}});
+  const nlohmann::json noNetwork = {{"tableServiceEndpoint", offline},
+                                    {"serverTimeUrl", offline + "/time"}};
+  ASSERT_NO_FATAL_FAILURE(launch(device, noNetwork));
   harness->step(3);
   EXPECT_EQ(gate(), shell::EntryScript::Gate::SignedIn);
   EXPECT_NE(shell::launchMenuScreen(*app), nullptr);
@@ -204,17 +214,19 @@ TEST_F(EndToEndTest, NewUserSignsInAndTheNextLaunchGoesStraightToTheLaunchMenu) 
 // sign-in rather than a registration, with a new code in the outbox.
 TEST_F(EndToEndTest, KnownNumberOnASecondDeviceSignsInWithItsNewCode) {
   const std::string name = freshUserName();
-  launch(freshDevice());
-  askForCode(name.substr(3));
-  verifyToLaunchMenu(awaitCode(name, 0));
+  ASSERT_NO_FATAL_FAILURE(launch(freshDevice()));
+  ASSERT_NO_FATAL_FAILURE(askForCode(name.substr(3)));
+  ASSERT_NO_FATAL_FAILURE(verifyToLaunchMenu(awaitCode(name, 0)));
   const std::string firstSession =
       app->module<parse::AccountHandler>().parseHandler().sessionFileName(name).value_or("");
 
-  launch(freshDevice());
+  ASSERT_NO_FATAL_FAILURE(launch(freshDevice()));
   ASSERT_EQ(gate(), shell::EntryScript::Gate::SigningIn);
-  askForCode(name.substr(3));
-  verifyToLaunchMenu(awaitCode(name, 1));
-  expectSignedInRecords(name);
+  ASSERT_NO_FATAL_FAILURE(askForCode(name.substr(3)));
+  const std::string code = awaitCode(name, 1);
+  ASSERT_FALSE(code.empty());
+  ASSERT_NO_FATAL_FAILURE(verifyToLaunchMenu(code));
+  ASSERT_NO_FATAL_FAILURE(expectSignedInRecords(name, code));
   // Each device keeps its own session file.
   EXPECT_NE(app->module<parse::AccountHandler>().parseHandler().sessionFileName(name),
             firstSession);
