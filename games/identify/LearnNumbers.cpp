@@ -5,7 +5,8 @@
 namespace games::identify {
 
 namespace {
-constexpr double kKidsX = 512;
+// Right of the score board: the children come to the front after every spawn.
+constexpr double kKidsX = 886;
 constexpr engine::Point kCakeFrom{512, 442}, kCakeTo{512, 342}, kQuestionAtWin{512, 272};
 }  // namespace
 

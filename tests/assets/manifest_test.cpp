@@ -128,6 +128,11 @@ TEST_F(Assets, PicturesHaveTheSizesTheScreensNeed) {
       {"LearnAlphabetSmall/bubbleburst.png", 5 * 200, 200, 0, 0},
       {"LearnNumbers/blast_sprite.png", 5 * 200, 200, 0, 0},
       {"LearnShapes/blast_sprite.png", 5 * 200, 200, 0, 0},
+      // the digits' children stand between the score board and the right edge, and their
+      // closed eyes lie exactly over the open ones
+      {"LearnNumbers/kids_idle.png", 268, 192, 0, 0},
+      {"LearnNumbers/kids_correct.png", 268, 192, 0, 0},
+      {"LearnNumbers/kids_eyeblink.png", 268, 192, 0, 0},
       // the flight starts at x -300 and ends at 1300: wider frames would show at rest
       {"LearnAlphabetBig/welldone1.png", 0, 0, 552, 0},
       {"LearnAlphabetBig/welldone2.png", 0, 0, 552, 0},

@@ -365,6 +365,47 @@ TEST(MatchScenes, DigitsWinShowsTheCakeAndTheNextQuestionRestoresTheChildren) {
   EXPECT_GT(rig.app->stage().sceneLayer()->indexOf(n->eyeBlink().get()), 0u);
 }
 
+// The children come to the front after every spawn, so they must stand clear of the score
+// board, its markers and the question, however big its pulse makes it.
+TEST(MatchScenes, DigitsChildrenStandOnTheBottomEdgeClearOfTheBoardAndTheQuestion) {
+  Rig rig;
+  rig.always(Draw::Tick, 1);
+  rig.go("LearnNumbers");
+  auto* n = rig.sceneAs<games::identify::LearnNumbers>();
+  ASSERT_TRUE(rig.waitForPlay());
+  const auto& layer = *rig.app->stage().sceneLayer();
+  const auto overlaps = [](const engine::Bounds& a, const engine::Bounds& b) {
+    return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+  };
+  engine::Bounds question = n->questionImage()->contentBounds();
+  for (int f = 0; f < 120; ++f) {
+    rig.harness->step();
+    const auto q = n->questionImage()->contentBounds();
+    question.add(q.xMin, q.yMin);
+    question.add(q.xMax, q.yMax);
+  }
+  ASSERT_GT(question.width(), n->questionImage()->width() * 1.5);  // the pulse was seen
+  const auto board = n->board()->contentBounds();
+  const struct {
+    const char* name;
+    engine::ImagePtr kids;
+  } cases[] = {{"idle", n->kidsIdle()}, {"correct", n->kidsCorrect()}, {"blink", n->eyeBlink()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(c.kids);
+    const auto b = c.kids->contentBounds();
+    EXPECT_EQ(b.xMin, 752);
+    EXPECT_EQ(b.xMax, 1020);
+    EXPECT_EQ(b.yMax, 684 + 3);
+    EXPECT_EQ(b.width(), n->kidsIdle()->contentBounds().width());
+    EXPECT_EQ(b.height(), n->kidsIdle()->contentBounds().height());
+    EXPECT_GT(layer.indexOf(c.kids.get()), layer.indexOf(n->board().get()));
+    EXPECT_FALSE(overlaps(b, board));
+    for (const auto& marker : n->markers()) EXPECT_FALSE(overlaps(b, marker->contentBounds()));
+    EXPECT_FALSE(overlaps(b, question));
+  }
+}
+
 TEST(MatchScenes, ShapesRenewTheHouseAndChildAtEachQuestion) {
   Rig rig;
   rig.always(Draw::Tick, 1);

@@ -803,25 +803,34 @@ def gift_cap(paths):
 
 KID_HEADS = ["girl", "boy", "child"]
 KID_SHIRTS = [s.PURPLE, s.GREEN, s.ORANGE]
-KID_X = [120, 350, 580]
+# Small enough to stand between the score board and the right edge: 268 x 192 in all,
+# raised hands just inside the outer edges.
+KIDS_W, KIDS_H = 268, 192
+KID_SIZE = 0.7
+KID_TOP = 5
+KID_X = [52, 134, 216]
 
 
 def kids(paths, cheer):
-    """Three children side by side, 700 x 270; the score board stands in front of them."""
+    """Three children side by side, standing right of the score board."""
     def f(ctx):
         for i, (head, shirt, x) in enumerate(zip(KID_HEADS, KID_SHIRTS, KID_X)):
-            kid(ctx, x, 6, head, shirt, s.hexc("33415c"), size=1.0, arms_up=cheer, skirt=(head == "girl"))
-    figure(700, 270, f).save(paths[0])
+            kid(ctx, x, KID_TOP, head, shirt, s.hexc("33415c"), size=KID_SIZE, arms_up=cheer,
+                skirt=(head == "girl"))
+    figure(KIDS_W, KIDS_H, f).save(paths[0])
 
 
 def kids_eyeblink(paths):
     """Closed eyelids over the three faces, at the same place and size as the children."""
-    c = Canvas(700, 270)
+    c = Canvas(KIDS_W, KIDS_H)
     ctx = c.ctx
-    # eyes of the emoji faces: the head is 104 units wide and drawn from y 6
     for x in KID_X:
+        # the same transform kid() draws under: the head is 104 units wide, its eyes at 0.59
+        ctx.save()
+        ctx.translate(x, KID_TOP)
+        ctx.scale(KID_SIZE, KID_SIZE)
         for ex in (-17, 17):
-            cx, cy = x + ex, 6 + 104 * 0.59
+            cx, cy = ex, 104 * 0.59
             d.ellipse(ctx, cx, cy, 9, 10)
             d.rgba(ctx, s.SKIN)
             ctx.fill()
@@ -830,6 +839,7 @@ def kids_eyeblink(paths):
             d.rgba(ctx, s.hexc("664500"))
             ctx.set_line_width(3)
             ctx.stroke()
+        ctx.restore()
     c.save(paths[0])
 
 
