@@ -83,9 +83,9 @@ TEST_F(ClientStubTest, RequestIsSignedOverExactlyTheFourHeaders) {
   std::vector<std::string> names;
   for (const auto& [n, v] : r.headers) names.push_back(n);
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"Accept-Encoding", "Authorization", "Content-Length",
-                                             "Content-Type", "Host", "X-Amz-Date",
-                                             "X-Amz-Target"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Accept-Encoding", "Authorization", "Content-Length",
+                                      "Content-Type", "Host", "X-Amz-Date", "X-Amz-Target"}));
   EXPECT_EQ(r.header("Host"), stub.hostHeader());  // the port is part of the signed host
   EXPECT_EQ(r.header("Content-Type"), kContentType);
   EXPECT_EQ(r.header("X-Amz-Target"), "DynamoDB_20120810.GetItem");
@@ -129,7 +129,10 @@ TEST_F(ClientStubTest, ThrottledRequestIsResentByteForByte50msLater) {
   double sentAt = -1;
   ASSERT_TRUE(rig.drive([&] { return !events.empty(); }, 1000,
                         [&] {
-                          if (sentAt < 0 && rig.http.activeCount() > 0) sentAt = rig.clock.nowMs();
+                          // The resend may be answered within the frame that sent it; the
+                          // clock only moves between frames, so either sign dates the send.
+                          const bool sent = rig.http.activeCount() > 0 || stub.requestCount() >= 2;
+                          if (sentAt < 0 && sent) sentAt = rig.clock.nowMs();
                         }));
   EXPECT_DOUBLE_EQ(sentAt - answeredAt, 50);
   settle();
