@@ -210,7 +210,9 @@ std::string slurp(const fs::path& p) {
 TEST_F(HttpTest, DownloadRenamesOnSuccessAndKeepsOldFileOtherwise) {
   TempDir dir;
   const std::string big(1000, 'P');
-  stub.setHandler([&](const StubRequest& r) {
+  // Handlers run on the stub's threads, which may still serve after the test body: they
+  // keep their own copies.
+  stub.setHandler([big](const StubRequest& r) {
     StubReply reply{200, {}, big};
     if (r.target == "/missing") reply.status = 404;
     if (r.target == "/streamed") reply.closeDelimited = true;  // size unknown in advance
@@ -237,7 +239,7 @@ TEST_F(HttpTest, DownloadRenamesOnSuccessAndKeepsOldFileOtherwise) {
     EXPECT_EQ(slurp(target), "old") << c.path;
   }
   // Cancelling mid-way leaves nothing behind either.
-  stub.setHandler([&](const StubRequest&) { return StubReply{200, {}, big, 200}; });
+  stub.setHandler([big](const StubRequest&) { return StubReply{200, {}, big, 200}; });
   const RequestId cancelled = http.download(get("/img"), target.string(), 4096, record());
   loop.runFrame();
   http.cancel(cancelled);
