@@ -1,7 +1,5 @@
 // The Identify menu: six match games; the choice stays in the menu and picks the scene.
 
-#include <memory>
-
 #include "shell/app.h"
 #include "shell/menu_scenes.h"
 #include "shell/section_menu.h"
@@ -9,10 +7,6 @@
 namespace shell {
 
 namespace {
-
-struct MenuState : SectionMenuState {
-  explicit MenuState(App&) {}
-};
 
 const SectionMenuConfig& config() {
   static const SectionMenuConfig kConfig = [] {
@@ -42,9 +36,7 @@ const SectionMenuConfig& config() {
 }  // namespace
 
 void registerIdentifyMenu(App& app) {
-  app.scenes().registerScene("identify_menu", [&app] {
-    return std::make_unique<SectionMenu>(app, config(), app.module<MenuState>());
-  });
+  registerSectionMenu(app, "identify_menu", config());
 }
 
 }  // namespace shell

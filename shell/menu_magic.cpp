@@ -1,7 +1,5 @@
 // The Magic Paint menu: six scene themes for magic paint.
 
-#include <memory>
-
 #include "shell/app.h"
 #include "shell/menu_scenes.h"
 #include "shell/section_menu.h"
@@ -9,10 +7,6 @@
 namespace shell {
 
 namespace {
-
-struct MenuState : SectionMenuState {
-  explicit MenuState(App&) {}
-};
 
 const SectionMenuConfig& config() {
   static const SectionMenuConfig kConfig = [] {
@@ -36,9 +30,7 @@ const SectionMenuConfig& config() {
 }  // namespace
 
 void registerMagicMenu(App& app) {
-  app.scenes().registerScene("menu_magic", [&app] {
-    return std::make_unique<SectionMenu>(app, config(), app.module<MenuState>());
-  });
+  registerSectionMenu(app, "menu_magic", config());
 }
 
 }  // namespace shell

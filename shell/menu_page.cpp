@@ -1,7 +1,5 @@
 // The Trace menu: six item sets for the trace scene, and the delete-recordings panel.
 
-#include <memory>
-
 #include "shell/app.h"
 #include "shell/menu_scenes.h"
 #include "shell/section_menu.h"
@@ -9,10 +7,6 @@
 namespace shell {
 
 namespace {
-
-struct MenuState : SectionMenuState {
-  explicit MenuState(App&) {}
-};
 
 const SectionMenuConfig& config() {
   static const SectionMenuConfig kConfig = [] {
@@ -37,9 +31,7 @@ const SectionMenuConfig& config() {
 }  // namespace
 
 void registerTraceMenu(App& app) {
-  app.scenes().registerScene("menu_page", [&app] {
-    return std::make_unique<SectionMenu>(app, config(), app.module<MenuState>());
-  });
+  registerSectionMenu(app, "menu_page", config());
 }
 
 }  // namespace shell

@@ -1,7 +1,5 @@
 // The Puzzle menu: the same six scene themes, for the puzzle.
 
-#include <memory>
-
 #include "shell/app.h"
 #include "shell/menu_scenes.h"
 #include "shell/section_menu.h"
@@ -9,10 +7,6 @@
 namespace shell {
 
 namespace {
-
-struct MenuState : SectionMenuState {
-  explicit MenuState(App&) {}
-};
 
 const SectionMenuConfig& config() {
   static const SectionMenuConfig kConfig = [] {
@@ -34,9 +28,7 @@ const SectionMenuConfig& config() {
 }  // namespace
 
 void registerPuzzleMenu(App& app) {
-  app.scenes().registerScene("menu_puzzle", [&app] {
-    return std::make_unique<SectionMenu>(app, config(), app.module<MenuState>());
-  });
+  registerSectionMenu(app, "menu_puzzle", config());
 }
 
 }  // namespace shell

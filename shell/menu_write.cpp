@@ -1,7 +1,5 @@
 // The Write menu: capital letters, small letters or numbers to trace, on one row.
 
-#include <memory>
-
 #include "shell/app.h"
 #include "shell/menu_scenes.h"
 #include "shell/section_menu.h"
@@ -9,10 +7,6 @@
 namespace shell {
 
 namespace {
-
-struct MenuState : SectionMenuState {
-  explicit MenuState(App&) {}
-};
 
 const SectionMenuConfig& config() {
   static const SectionMenuConfig kConfig = [] {
@@ -32,9 +26,7 @@ const SectionMenuConfig& config() {
 }  // namespace
 
 void registerWriteMenu(App& app) {
-  app.scenes().registerScene("menu_write", [&app] {
-    return std::make_unique<SectionMenu>(app, config(), app.module<MenuState>());
-  });
+  registerSectionMenu(app, "menu_write", config());
 }
 
 }  // namespace shell

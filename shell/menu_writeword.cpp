@@ -1,7 +1,5 @@
 // The Write Words menu: six word families to trace; wordType takes the choice as the menu leaves.
 
-#include <memory>
-
 #include "shell/app.h"
 #include "shell/menu_scenes.h"
 #include "shell/section_menu.h"
@@ -9,10 +7,6 @@
 namespace shell {
 
 namespace {
-
-struct MenuState : SectionMenuState {
-  explicit MenuState(App&) {}
-};
 
 const SectionMenuConfig& config() {
   static const SectionMenuConfig kConfig = [] {
@@ -35,9 +29,7 @@ const SectionMenuConfig& config() {
 }  // namespace
 
 void registerWriteWordMenu(App& app) {
-  app.scenes().registerScene("menu_writeword", [&app] {
-    return std::make_unique<SectionMenu>(app, config(), app.module<MenuState>());
-  });
+  registerSectionMenu(app, "menu_writeword", config());
 }
 
 }  // namespace shell

@@ -1,5 +1,8 @@
 #include "shell/section_menu.h"
 
+#include <map>
+#include <memory>
+
 #include "engine/core/log.h"
 #include "engine/display/stage.h"
 #include "engine/input/input.h"
@@ -9,6 +12,21 @@
 #include "shell/toast.h"
 
 namespace shell {
+
+namespace {
+// The per-run state of every section menu, by scene name.
+struct SectionMenuStates {
+  explicit SectionMenuStates(App&) {}
+  std::map<std::string, SectionMenuState> byScene;
+};
+}  // namespace
+
+void registerSectionMenu(App& app, const std::string& sceneName, const SectionMenuConfig& config) {
+  app.scenes().registerScene(sceneName, [&app, sceneName, &config] {
+    return std::make_unique<SectionMenu>(app, config,
+                                         app.module<SectionMenuStates>().byScene[sceneName]);
+  });
+}
 
 std::vector<MenuTile> twoRowTiles(const double (&columns)[3],
                                   const std::vector<std::pair<std::string, std::string>>& named) {

@@ -51,6 +51,9 @@ struct SectionMenuConfig {
   std::function<std::string(const std::string& choice)> activity;
 };
 
+// Registers a section menu under its scene name; its state lives for the run, one per menu.
+void registerSectionMenu(App& app, const std::string& sceneName, const SectionMenuConfig& config);
+
 class SectionMenu : public AppScene {
  public:
   SectionMenu(App& app, const SectionMenuConfig& config, SectionMenuState& menuState);
