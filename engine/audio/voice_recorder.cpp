@@ -7,6 +7,7 @@
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
+#include "engine/storage/folders.h"
 
 namespace engine {
 
@@ -32,20 +33,10 @@ void VoiceRecorder::shutdown() {
 }
 
 Result<std::string> VoiceRecorder::confine(const std::string& relativePath) const {
-  const fs::path rel(relativePath);
-  if (relativePath.empty() || rel.is_absolute() || !rel.has_filename())
+  if (relativePath.empty() || !fs::path(relativePath).has_filename())
     return Error{"not a file name in the documents folder: " + relativePath};
-  for (const auto& part : rel)
-    if (part == "..") return Error{"not a file name in the documents folder: " + relativePath};
-  // The folder holding the file must really lie inside the documents folder.
-  std::error_code ec;
-  const fs::path root = fs::canonical(documentsDir_, ec);
-  if (ec) return Error{"no documents folder at " + documentsDir_};
-  const fs::path parent = fs::canonical(root / rel.parent_path(), ec);
-  if (ec) return Error{"no folder for the recording " + relativePath};
-  const auto [r, p] = std::mismatch(root.begin(), root.end(), parent.begin(), parent.end());
-  if (r != root.end()) return Error{"recording path leads out of the documents folder"};
-  return (fs::path(documentsDir_) / rel).string();
+  // Absolute paths, ".." and links leading out of the documents folder are refused there.
+  return confinePath(documentsDir_, relativePath);
 }
 
 Status VoiceRecorder::prepare(const std::string& relativePath) {

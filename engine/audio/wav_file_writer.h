@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/result.h"
+#include "engine/storage/files.h"
 
 namespace engine {
 
@@ -15,35 +16,24 @@ class WavFileWriter {
  public:
   static Result<WavFileWriter> create(const std::string& finalPath, int sampleRate, int channels);
 
-  WavFileWriter(WavFileWriter&& other) noexcept;
-  WavFileWriter& operator=(WavFileWriter&& other) noexcept;
-  WavFileWriter(const WavFileWriter&) = delete;
-  WavFileWriter& operator=(const WavFileWriter&) = delete;
-  // Deletes the temporary file unless it was committed.
-  ~WavFileWriter();
-
   // `count` samples (frames × channels), native byte order.
   Status append(const std::int16_t* samples, std::size_t count);
   std::uint64_t dataBytes() const { return dataBytes_; }
   // Patches the header, flushes and renames over the final path.
   Status commit();
-  void discard();
+  // Deletes the temporary file (also done when an uncommitted writer goes).
+  void discard() { file_.discard(); }
 
-  const std::string& temporaryPath() const { return tmpPath_; }
+  const std::string& temporaryPath() const { return file_.temporaryPath(); }
 
  private:
-  WavFileWriter(int fd, std::string tmpPath, std::string finalPath, int rate, int channels)
-      : fd_(fd),
-        rate_(rate),
-        channels_(channels),
-        tmpPath_(std::move(tmpPath)),
-        finalPath_(std::move(finalPath)) {}
-  Status writeHeader();
+  WavFileWriter(AtomicFile file, int rate, int channels)
+      : file_(std::move(file)), rate_(rate), channels_(channels) {}
+  std::string header() const;
 
-  int fd_ = -1;
+  AtomicFile file_;
   int rate_ = 0, channels_ = 0;
   std::uint64_t dataBytes_ = 0;
-  std::string tmpPath_, finalPath_;
 };
 
 }  // namespace engine
