@@ -9,6 +9,7 @@
 #include "shell/launch_links.h"
 #include "shell/menu_scenes.h"
 #include "shell/messages.h"
+#include "shell/release_button.h"
 
 namespace shell {
 
@@ -40,15 +41,7 @@ class BackScene : public AppScene {
   }
 
   bool onButtonTouch(engine::TouchEvent& touch) {
-    if (touch.phase == engine::TouchPhase::Began) {
-      app().input().setFocus(touch.target);
-      return true;
-    }
-    if (touch.phase != engine::TouchPhase::Ended) {
-      if (touch.phase == engine::TouchPhase::Cancelled) app().input().setFocus(nullptr);
-      return true;
-    }
-    app().input().setFocus(nullptr);
+    if (!releasedWithFocus(app().input(), touch)) return true;
     if (!touch.target || !screen_) return true;
     if (touch.target->name == "help") {
       screen_->scheduleHelpPages();

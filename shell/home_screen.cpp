@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "shell/app.h"
 #include "shell/launch_links.h"
+#include "shell/release_button.h"
 
 namespace shell {
 
@@ -193,12 +194,7 @@ void HomeScreen::showHelpButtons() {
 }
 
 bool HomeScreen::helpPageTouch(engine::TouchEvent& touch) {
-  if (touch.phase == engine::TouchPhase::Began) {
-    app_.input().setFocus(touch.target);
-    return true;
-  }
-  if (touch.phase != engine::TouchPhase::Ended) return true;
-  app_.input().setFocus(nullptr);
+  if (!releasedWithFocus(app_.input(), touch)) return true;
   auto show = [](const engine::DisplayPtr& o, bool on) {
     if (o) o->isVisible = on;
   };

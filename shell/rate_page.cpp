@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/display/stage.h"
 #include "shell/app.h"
+#include "shell/release_button.h"
 
 namespace shell {
 
@@ -116,15 +117,7 @@ void openStoreLink(App& app) {
 }
 
 bool ratePageTouch(App& app, engine::TouchEvent& touch) {
-  if (touch.phase == engine::TouchPhase::Began) {
-    app.input().setFocus(touch.target);
-    return true;
-  }
-  if (touch.phase == engine::TouchPhase::Cancelled) {
-    app.input().setFocus(nullptr);
-    return true;
-  }
-  if (touch.phase != engine::TouchPhase::Ended) return true;
+  if (!releasedWithFocus(app.input(), touch)) return true;
   const std::string name = touch.target ? touch.target->name : "";
   if (name == "rate") {
     openStoreLink(app);  // the page stays up

@@ -9,6 +9,7 @@
 #include "shell/ads.h"
 #include "shell/messages.h"
 #include "shell/rate_page.h"
+#include "shell/release_button.h"
 #include "shell/toast.h"
 
 namespace shell {
@@ -202,15 +203,7 @@ void SectionMenu::showPanel(bool on) {
 }
 
 bool SectionMenu::onPanelButton(engine::TouchEvent& touch) {
-  if (touch.phase == engine::TouchPhase::Began) {
-    app().input().setFocus(touch.target);
-    return true;
-  }
-  if (touch.phase != engine::TouchPhase::Ended) {
-    if (touch.phase == engine::TouchPhase::Cancelled) app().input().setFocus(nullptr);
-    return true;
-  }
-  app().input().setFocus(nullptr);
+  if (!releasedWithFocus(app().input(), touch)) return true;
   const engine::DisplayObject* target = touch.target;
   if (clear_ && target == clear_.get()) {
     showPanel(true);
