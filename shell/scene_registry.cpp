@@ -7,6 +7,15 @@ void registerScenes(App& app) {
   registerShellScenes(app);
 #ifdef FENNICK_HAVE_GAMES
   registerIdentifyScenes(app);
+  registerSpellScenes(app);
+#endif
+#ifdef FENNICK_HAVE_ACTIVITIES
+  registerWriteScenes(app);
+  registerTraceScenes(app);
+  registerPaintScenes(app);
+#endif
+#ifdef FENNICK_HAVE_VIDEOS
+  registerVideoScenes(app);
 #endif
 }
 

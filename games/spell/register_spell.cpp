@@ -1,0 +1,7 @@
+#include "shell/scene_registry.h"
+
+namespace shell {
+
+void registerSpellScenes(App&) {}
+
+}  // namespace shell
