@@ -3,7 +3,9 @@
 #include "engine/core/log.h"
 #include "parse/device_id.h"
 #include "shell/app.h"
+#include "shell/launch_links.h"
 #include "shell/progress.h"
+#include "shell/promo_overlay.h"
 
 namespace parse {
 
@@ -35,17 +37,37 @@ AccountHandler::AccountHandler(shell::App& app)
   clientSettings.serverTimeUrl = settings.text("serverTimeUrl").value_or("");
   clientSettings.deviceId = deviceId ? *deviceId : std::string();
   backend_ = std::make_unique<BackendClient>(app.http(), *tables_, clientSettings);
+  poll_ = std::make_unique<GlobalsPoll>(
+      *backend_, app.http(), app.folders(),
+      GlobalsPollSettings{
+          .database = [&app]() -> engine::Database* {
+            auto& db = app.state().globalDb;
+            return db ? &*db : nullptr;
+          },
+          .appName1 = app.state().appName1,
+          .nowSeconds = [&app] { return app.module<shell::WallClock>().nowSeconds(); },
+          .showPromo =
+              [&app](const std::string& name, const std::string& clickUrl) {
+                app.module<shell::PromoOverlay>().show(name, clickUrl);
+              }});
 
-  records_ = std::make_unique<ParseHandler>(
-      ParseHandlerOptions{.folders = app.folders(),
-                          .appName1 = app.state().appName1,
-                          .activationfilekey = settings.text("activationfilekey").value_or(""),
-                          .deviceId = deviceId ? *deviceId : std::string(),
-                          .backend = backendSettings,
-                          .backendInit = [this](const BackendSettings& b) {
-                            backend_->init({b.appId, b.apiKey, b.https, b.awsddbAccessKeyId,
-                                            b.awsddbSecret, b.awsddbRegion});
-                          }});
+  records_ = std::make_unique<ParseHandler>(ParseHandlerOptions{
+      .folders = app.folders(),
+      .appName1 = app.state().appName1,
+      .activationfilekey = settings.text("activationfilekey").value_or(""),
+      .deviceId = deviceId ? *deviceId : std::string(),
+      .backend = backendSettings,
+      .backendInit =
+          [this](const BackendSettings& b) {
+            backend_->init(
+                {b.appId, b.apiKey, b.https, b.awsddbAccessKeyId, b.awsddbSecret, b.awsddbRegion});
+          },
+      .getPollFreq = [this](const std::string& column,
+                            const std::string& table) { return poll_->getPollFreq(column, table); },
+      .queryGlobals =
+          [this](const std::string& appname, const std::string& platform) {
+            poll_->queryGlobals(appname, platform);
+          }});
 
   const bool keys =
       !backendSettings.awsddbAccessKeyId.empty() && !backendSettings.awsddbSecret.empty();

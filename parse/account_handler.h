@@ -17,6 +17,7 @@
 #include "dynamodb/client.h"
 #include "engine/services/settings.h"
 #include "parse/backend_client.h"
+#include "parse/globals_poll.h"
 #include "parse/parse_handler.h"
 #include "parse/sign_in.h"
 
@@ -39,6 +40,7 @@ class AccountHandler {
   ParseHandler& parseHandler() { return *records_; }
   SignIn& signIn() { return *signIn_; }
   BackendClient& backend() { return *backend_; }
+  GlobalsPoll& globalsPoll() { return *poll_; }
 
   // Where Start and Finish report; at first the entry script's stopProgressDialog.
   void setStatusReport(StatusReport report) { report_ = std::move(report); }
@@ -48,6 +50,7 @@ class AccountHandler {
   StatusReport report_;
   std::unique_ptr<dynamodb::Client> tables_;
   std::unique_ptr<BackendClient> backend_;
+  std::unique_ptr<GlobalsPoll> poll_;
   std::unique_ptr<ParseHandler> records_;
   std::unique_ptr<SignIn> signIn_;
 };

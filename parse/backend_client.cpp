@@ -259,6 +259,45 @@ void BackendClient::getObjects(const std::string& table, const Json& query, Call
   tables_.request("Query", params, std::move(callback));
 }
 
+void BackendClient::getobjects(const Json& params, Callback callback) {
+  const char* op = "getobjects";
+  if (!params.is_object()) return refuse(op, "the parameters are not a record");
+  const Json cls = params.value("class", Json());
+  const Json start = params.value("startIdx", Json());
+  const Json limit = params.value("limitCount", Json());
+  if (!cls.is_string() || cls.get<std::string>().empty()) return refuse(op, "no class given");
+  if (params.value("queryType", Json()) != 1) return refuse(op, "queryType is not 1");
+  if (!start.is_number()) return refuse(op, "startIdx is not a number");
+  if (!limit.is_number_integer() || limit.get<std::int64_t>() < 1 ||
+      limit.get<std::int64_t>() > 1000)
+    return refuse(op, "limitCount is not a whole number from 1 to 1000");
+  auto startValue = typed(start, false);
+  if (!startValue) return refuse(op, "startIdx is not a number");
+
+  Json names = {{"#c", "class"}, {"#i", "index"}};
+  Json values = {{":c", S(cls.get<std::string>())}, {":s", *startValue}};
+  std::string filter;
+  // Optional narrowing fields, each only when given as a non-empty text.
+  for (const auto& [field, tag] : {std::pair<const char*, const char*>{"category", "cat"},
+                                   std::pair<const char*, const char*>{"language", "lang"}}) {
+    const Json v = params.value(field, Json());
+    if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) continue;
+    if (!v.is_string()) return refuse(op, std::string(field) + " is not a text");
+    names["#" + std::string(tag)] = field;
+    values[":" + std::string(tag)] = S(v.get<std::string>());
+    if (!filter.empty()) filter += " AND ";
+    filter += "#" + std::string(tag) + " = :" + std::string(tag);
+  }
+  Json query = {{"TableName", settings_.bookIndexTable},
+                {"KeyConditionExpression", "#c = :c AND #i < :s"},
+                {"ExpressionAttributeNames", names},
+                {"ExpressionAttributeValues", values},
+                {"ScanIndexForward", false},
+                {"Limit", limit}};
+  if (!filter.empty()) query["FilterExpression"] = filter;
+  tables_.request("Query", query, std::move(callback));
+}
+
 void BackendClient::run(const std::string& name, const Json& params, Callback callback) {
   if (name == "getusers") {
     Json username;

@@ -8,6 +8,11 @@
 // where a request cannot be built: a value of an unsupported kind, an unknown `run` name,
 // or "updateuser" without `otp`. Those end at once with nothing sent and no callback, and
 // one diagnostic line says so.
+//
+// "getobjects", the page query of the book index, is served by its own operation rather
+// than by `run` (which answers no function of that name): the index's attribute names
+// (`index`, `class`, `language`) are reserved words of the table service, so they travel as
+// name placeholders, with a limit and the descending order the paging needs.
 
 #include <cstdint>
 #include <functional>
@@ -42,6 +47,8 @@ struct BackendClientSettings {
   std::string deviceId;
   // The device clock in whole seconds since the epoch (the fallback for the server time).
   std::function<std::int64_t()> deviceSeconds;
+  // The table of the book index: partition key `class` (S), sort key `index` (N).
+  std::string bookIndexTable = "BookIndex";
 };
 
 class BackendClient {
@@ -67,6 +74,10 @@ class BackendClient {
   void deleteObject(const std::string& table, const Json& key, Callback callback);
   void getObjects(const std::string& table, const Json& query, Callback callback);
   void run(const std::string& name, const Json& params, Callback callback);
+  // One page of the book index: records of `class` whose `index` lies strictly below
+  // `startIdx`, highest first, at most `limitCount` (1 to 1000), narrowed to `category`
+  // and `language` when these are given and not "". `queryType` must be 1.
+  void getobjects(const Json& params, Callback callback);
 
   // Asks the server-time endpoint; `done` gets its seconds, or the device clock's.
   void serverTime(std::function<void(std::int64_t)> done);

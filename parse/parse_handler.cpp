@@ -23,7 +23,9 @@ ParseHandler::ParseHandler(ParseHandlerOptions options)
     : folders_(std::move(options.folders)),
       deviceId_(std::move(options.deviceId)),
       nowSeconds_(std::move(options.nowSeconds)),
-      backendInit_(std::move(options.backendInit)) {
+      backendInit_(std::move(options.backendInit)),
+      getPollFreq_(std::move(options.getPollFreq)),
+      queryGlobals_(std::move(options.queryGlobals)) {
   settings_.activationfilekey = std::move(options.activationfilekey);
   settings_.appname = std::move(options.appName1);
   settings_.backend = std::move(options.backend);
@@ -130,11 +132,13 @@ SessionRecord ParseHandler::init(const std::string& lastloggedinuser) {
 
 std::optional<std::string> ParseHandler::getPollFreq(const std::string& column,
                                                      const std::string& table) {
+  if (getPollFreq_) return getPollFreq_(column, table);
   standInCalls_.push_back({"getPollFreq", {column, table}});
   return pollFreqAnswer_;
 }
 
 void ParseHandler::queryGlobals(const std::string& appname, const std::string& platform) {
+  if (queryGlobals_) return queryGlobals_(appname, platform);
   standInCalls_.push_back({"queryGlobals", {appname, platform}});
 }
 

@@ -66,6 +66,10 @@ struct ParseHandlerOptions {
   std::function<std::int64_t()> nowSeconds{};
   // Starts the back-end client; empty: a stand-in that only notes the call.
   std::function<void(const BackendSettings&)> backendInit{};
+  // The settings poll (GlobalsPoll); empty: stand-ins that only note their calls.
+  std::function<std::optional<std::string>(const std::string& column, const std::string& table)>
+      getPollFreq{};
+  std::function<void(const std::string& appname, const std::string& platform)> queryGlobals{};
 };
 
 // A call noted by one of the stand-ins below, with its arguments.
@@ -101,8 +105,9 @@ class ParseHandler {
   // Starts the back-end client, then gives the session record of `lastloggedinuser`.
   SessionRecord init(const std::string& lastloggedinuser);
 
-  // Stand-ins for the settings poll until it is built: they only note their calls.
-  // getPollFreq gives the answer set with setPollFreqAnswer (nothing at first).
+  // The settings poll, through the options' hooks. Without them these are stand-ins that
+  // only note their calls; getPollFreq then gives the answer set with setPollFreqAnswer
+  // (nothing at first).
   std::optional<std::string> getPollFreq(const std::string& column, const std::string& table);
   void queryGlobals(const std::string& appname, const std::string& platform);
   void setPollFreqAnswer(std::optional<std::string> answer) { pollFreqAnswer_ = std::move(answer); }
@@ -123,6 +128,8 @@ class ParseHandler {
   std::string deviceId_;
   std::function<std::int64_t()> nowSeconds_;
   std::function<void(const BackendSettings&)> backendInit_;
+  std::function<std::optional<std::string>(const std::string&, const std::string&)> getPollFreq_;
+  std::function<void(const std::string&, const std::string&)> queryGlobals_;
   std::optional<std::string> pollFreqAnswer_;
   std::vector<StandInCall> standInCalls_;
 };
