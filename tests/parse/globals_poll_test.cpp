@@ -211,6 +211,17 @@ TEST_F(GlobalsPollStack, NoRecordStillNotesThePoll) {
   EXPECT_EQ(p.lastQuery(), std::to_string(kNow));
 }
 
+TEST_F(GlobalsPollStack, TheSeededRecordShowsThePromoFromThePictureServer) {
+  PollRig p(stack->setting("tableServiceEndpoint"));
+  p.poll->queryGlobals(kApp, "Android");
+  p.settle();
+  EXPECT_EQ(p.rows(),
+            (std::vector<std::pair<std::string, std::string>>{{"localGlobalsAndroid", "24"}}));
+  ASSERT_EQ(p.shown.size(), 1u);
+  EXPECT_EQ(p.shown[0].clickUrl, stack->setting("contentServer") + "/promo.html");
+  EXPECT_TRUE(readFile(p.cachePath("glbpromoimg.png")).starts_with("\x89PNG"));
+}
+
 TEST_F(GlobalsPollStack, MissingArgumentsAskNothing) {
   PollRig p(stack->setting("tableServiceEndpoint"));
   p.poll->queryGlobals("", "Android");

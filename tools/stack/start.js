@@ -3,6 +3,7 @@
 //   - dynalite (table service) with the app's tables and seed records
 //   - a server-time endpoint answering {"statusCode":200,"body":<ms>}
 //   - s3rver (object storage) with one bucket
+//   - a picture server (images.js): the promotion image and the book index's icons
 // and writes a settings file pointing the app at them (plain http, dummy keys).
 //
 //   node start.js [--dir DIR] [--exit-with-parent] [--outbox FILE]
@@ -26,6 +27,46 @@ const S3rver = require('s3rver');
 const HOST = '127.0.0.1';
 const APP_ID = 'com.quenlark.Fennick';
 const BUCKET = 'fennick-local';
+// The maker's two web sites as the book index writes them; the app takes them off and puts
+// its content server in front instead (here the picture server).
+const SITE_PREFIXES = ['https://site-one.test/ZUV/', 'https://site-two.test/ZUV/'];
+const BOOK_COUNT = 20;
+
+// Twenty videos of the listing's class, indexes 10, 20, ... 200 (the newest highest).
+function bookIndexSeed() {
+  const items = [];
+  for (let n = 1; n <= BOOK_COUNT; n++)
+    items.push({
+      class: { S: 'BooksTodPublished' },
+      index: { N: String(n * 10) },
+      objectId: { S: `localBook${n}` },
+      title: { S: `Video ${n}` },
+      bookType: { S: 'video' },
+      category: { S: 'Videos' },
+      language: { S: 'en' },
+      description: { S: `Local video number ${n}` },
+      bookUrl: { S: `${SITE_PREFIXES[0]}videos/${n}.html` },
+      bookIcon: { S: `${SITE_PREFIXES[n % 2]}icons/video${n}.png` },
+      fullname: { S: 'Local Author' },
+      ratingVal: { N: String(3 * n) },
+      numUsersRated: { N: String(n) },
+      downloadCount: { N: String(100 + n) },
+      minReaderVersion: { S: '1' },
+      bookVersion: { N: '1' },
+      isFeatured: { BOOL: n === 1 },
+      isFree: { BOOL: true },
+    });
+  return items;
+}
+
+// "{{images}}" in a seed text stands for the picture server's origin.
+function fillIn(value, images) {
+  if (typeof value === 'string') return value.split('{{images}}').join(images);
+  if (Array.isArray(value)) return value.map((v) => fillIn(v, images));
+  if (value && typeof value === 'object')
+    return Object.fromEntries(Object.entries(value).map(([k, v]) => [k, fillIn(v, images)]));
+  return value;
+}
 
 function parseArgs(argv) {
   const args = {
@@ -118,7 +159,15 @@ async function main() {
       ...def,
       ProvisionedThroughput: { ReadCapacityUnits: 5, WriteCapacityUnits: 5 },
     });
-  const seed = JSON.parse(fs.readFileSync(path.join(__dirname, 'seed.json'), 'utf8'));
+  const images = require('./images').server();
+  const imagePort = await listen(images);
+  const imageOrigin = `http://${HOST}:${imagePort}`;
+
+  const seed = fillIn(
+    JSON.parse(fs.readFileSync(path.join(__dirname, 'seed.json'), 'utf8')),
+    imageOrigin,
+  );
+  seed.BookIndex = bookIndexSeed();
   for (const [table, items] of Object.entries(seed))
     for (const item of items) await tableCall(tablePort, 'PutItem', { TableName: table, Item: item });
 
@@ -152,6 +201,10 @@ async function main() {
     AWS_Access_Key_ID: 'S3RVER',
     AWS_Secret_Key: 'S3RVER',
     appName: APP_ID,
+    contentServer: imageOrigin,
+    sitePrefix1: SITE_PREFIXES[0],
+    sitePrefix2: SITE_PREFIXES[1],
+    videoChannelLink: `${imageOrigin}/channel.html`,
     // The records' file key: a dummy for the local stack only.
     activationfilekey: 'localstackfkey',
   };
@@ -168,6 +221,7 @@ async function main() {
   console.log(`  table service   ${settings.tableServiceEndpoint}`);
   console.log(`  server time     ${settings.serverTimeUrl}`);
   console.log(`  object storage  ${settings.objectStorageEndpoint} (bucket ${BUCKET})`);
+  console.log(`  pictures        ${imageOrigin}`);
   console.log(`  settings        ${settingsFile}`);
   if (args.outbox) console.log(`  code outbox     ${args.outbox}`);
   console.log(`  stop with: node ${path.join(__dirname, 'stop.js')} --dir ${args.dir}`);
