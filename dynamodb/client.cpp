@@ -6,6 +6,7 @@
 #include "dynamodb/sigv4_signer.h"
 #include "engine/core/log.h"
 #include "engine/crypto/digest.h"
+#include "engine/storage/json.h"
 
 namespace dynamodb {
 namespace {
@@ -69,6 +70,13 @@ Json resultFor(const std::string& operation, const Json& decoded, ResponseEvent&
     return flattenRecord(decoded["Attributes"]);
   if (operation == "PutItem") return Json::object();
   return decoded;
+}
+
+// The answer as JSON, or a discarded value when it is not JSON or nests too deeply (copies
+// and flattening recurse once per level).
+Json decodeAnswer(const std::string& body) {
+  auto doc = engine::parseJson(body);
+  return doc ? std::move(*doc) : Json(Json::value_t::discarded);
 }
 
 }  // namespace
@@ -164,7 +172,7 @@ void Client::handleAnswer(std::uint64_t id, const engine::HttpResponse& answer) 
     return;
   }
 
-  const Json decoded = Json::parse(answer.body, nullptr, false);
+  const Json decoded = decodeAnswer(answer.body);
   const bool isJson = !decoded.is_discarded();
   const long status = answer.status;
   if (status == 500 || status == 503 || (status == 400 && isThrottling(typeOf(decoded)))) {
@@ -196,7 +204,7 @@ void Client::retryRequest(std::uint64_t id, const engine::HttpResponse& answer) 
 
   // Out of retries. The caller still hears once, so a busy screen can end; the text must
   // not read as a lost connection.
-  const Json decoded = Json::parse(answer.body, nullptr, false);
+  const Json decoded = decodeAnswer(answer.body);
   ResponseEvent event;
   event.http = answer;
   event.error = "The table service did not answer after retries (" +
@@ -225,8 +233,8 @@ void Client::finish(std::uint64_t id, ResponseEvent event) {
   if (!state) return;
   if (event.error) {
     engine::logLine("dynamodb: " + state->operation + " failed" +
-            (event.http.isError ? std::string(" (network)")
-                                : " (HTTP " + std::to_string(event.http.status) + ")"));
+                    (event.http.isError ? std::string(" (network)")
+                                        : " (HTTP " + std::to_string(event.http.status) + ")"));
   }
   if (state->callback) state->callback(event);
 }

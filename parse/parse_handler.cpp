@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
+#include "engine/storage/files.h"
 #include "parse/device_id.h"
 #include "parse/jsonenc.h"
 
@@ -42,10 +43,19 @@ std::optional<std::string> ParseHandler::sessionFileName(const std::string& user
   return userName + "_" + deviceId_ + "_" + settings_.usersessionFileName;
 }
 
-ParseHandler::ReadResult ParseHandler::readRecordFile(const std::string& name) const {
+ParseHandler::ReadResult ParseHandler::readRecordFile(const std::string& name) {
   if (settings_.activationfilekey.empty()) return {};
   auto content = folders_.read(name, engine::BaseDir::Documents);
-  if (!content) return {};  // absent, or cannot be opened for reading
+  if (!content) {
+    auto path = folders_.resolveEntry(name, engine::BaseDir::Documents);
+    if (path && !engine::entryExists(*path)) return {};  // truly absent
+    // The error names the path, which holds the user's phone number: not logged.
+    engine::logLine(
+        "ParseHandler: a stored record is there but cannot be read; it is kept aside with "
+        "\".bad\" added to its name");
+    keepAside(name);
+    return {ReadOutcome::Bad, {}};
+  }
   auto json = decodeJsonenc(*content, settings_.activationfilekey);
   if (!json) {
     engine::logLine("ParseHandler: a stored record does not decode (" + json.error() +
@@ -56,15 +66,20 @@ ParseHandler::ReadResult ParseHandler::readRecordFile(const std::string& name) c
   return {ReadOutcome::Decoded, std::move(*json)};
 }
 
-void ParseHandler::keepAside(const std::string& name) const {
-  auto from = folders_.resolve(name, engine::BaseDir::Documents);
-  auto to = folders_.resolve(name + ".bad", engine::BaseDir::Documents);
-  if (!from || !to || std::rename(from->c_str(), to->c_str()) != 0)
-    engine::logLine("ParseHandler: the undecodable record could not be moved aside");
+void ParseHandler::keepAside(const std::string& name) {
+  // A folder in a record's place is no record of ours: it stays where it is.
+  auto from = folders_.resolveEntry(name, engine::BaseDir::Documents);
+  if (from && !folders_.isDirectory(name, engine::BaseDir::Documents) &&
+      engine::moveAside(*from, ".bad"))
+    return;
+  keptInPlace_.insert(name);
+  engine::logLine(
+      "ParseHandler: the record could not be moved aside; it is left in place and will not "
+      "be written over");
 }
 
 bool ParseHandler::writeRecordFile(const std::string& name, const RecordJson& json) const {
-  if (settings_.activationfilekey.empty()) return false;
+  if (settings_.activationfilekey.empty() || keptInPlace_.contains(name)) return false;
   auto text = encodeJsonenc(json, settings_.activationfilekey);
   if (!text) {
     engine::logLine("ParseHandler: cannot encode a record: " + text.error());

@@ -16,9 +16,12 @@
 //   <user name>_<device id>_userdata.cfg   one user's session record on this device
 //   userdata.cfg                           looked for (never written) for the user name ""
 //
-// A file that exists but does not decode reads as absent and is moved aside with ".bad"
-// added to its name, so nothing is lost and the next write starts clean. Every write goes
-// to a temporary name and is renamed over the old file.
+// A file that exists but cannot be read or does not decode (not a regular file, unreadable,
+// too large, not its key, not JSON, nested too deeply) reads as absent and is moved aside
+// with ".bad" added to its name (".bad-2", ... when earlier copies are there), so nothing
+// is lost and the next write starts clean. When it cannot be moved aside it is left in
+// place and never written over: saves to that name fail. Only a file that is not there at
+// all is absent. Every write goes to a temporary name and is renamed over the old file.
 //
 // Without a file key the records are off: nothing is read and nothing can be written, so
 // loadAppGlobalData gives nothing.
@@ -26,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -119,9 +123,9 @@ class ParseHandler {
     ReadOutcome outcome = ReadOutcome::Absent;
     RecordJson json;
   };
-  ReadResult readRecordFile(const std::string& name) const;
+  ReadResult readRecordFile(const std::string& name);
   bool writeRecordFile(const std::string& name, const RecordJson& json) const;
-  void keepAside(const std::string& name) const;
+  void keepAside(const std::string& name);
 
   engine::Folders folders_;
   ParseHandlerSettings settings_;
@@ -132,6 +136,8 @@ class ParseHandler {
   std::function<void(const std::string&, const std::string&)> queryGlobals_;
   std::optional<std::string> pollFreqAnswer_;
   std::vector<StandInCall> standInCalls_;
+  // Records that could not be read nor moved aside: never written over.
+  std::set<std::string> keptInPlace_;
 };
 
 }  // namespace parse

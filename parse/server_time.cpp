@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/storage/json.h"
+
 namespace parse {
 namespace {
 
@@ -22,8 +24,9 @@ std::optional<std::int64_t> fromDouble(double ms) {
 
 std::optional<std::int64_t> serverTimeSeconds(const engine::HttpResponse& answer) {
   if (answer.isError) return std::nullopt;
-  const auto doc = nlohmann::json::parse(answer.body, nullptr, false);
-  if (!doc.is_object()) return std::nullopt;
+  const auto parsed = engine::parseJson(answer.body);
+  if (!parsed || !parsed->is_object()) return std::nullopt;
+  const nlohmann::json& doc = *parsed;
   const auto code = doc.find("statusCode");
   if (code == doc.end() || !code->is_number() || code->get<double>() != 200) return std::nullopt;
   const auto body = doc.find("body");

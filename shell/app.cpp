@@ -42,6 +42,7 @@ engine::Status App::init() {
   auto folders = engine::Folders::open({options_.resourceDir, options_.dataDir});
   if (!folders) return engine::Error{folders.error()};
   folders_.emplace(std::move(*folders));
+  folders_->removeStaleTemporaries();
   stage().setPathResolver(folders_->resolver());
 
   if (options_.settingsJson) {

@@ -65,10 +65,9 @@ engine::Result<nlohmann::json> sampleSettings(const engine::CommandLine& cl) {
   const std::string path = cl.settingsFile.value_or(engine::Settings::defaultPath());
   std::error_code ec;
   if (std::filesystem::exists(path, ec)) {
-    std::ifstream in(path);
-    settings = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (!settings.is_object())
-      return engine::Error{"settings file " + path + " is not a JSON object"};
+    auto given = engine::Settings::load(path);
+    if (!given) return engine::Error{given.error()};
+    settings = given->values();
   }
   auto bytes = engine::secureRandomBytes(7);
   if (!bytes) return engine::Error{bytes.error()};

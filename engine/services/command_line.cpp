@@ -9,7 +9,8 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxWindowSide = 16384;
+// Far above any screen; a larger side only makes textures the GL driver refuses.
+constexpr int kMaxWindowSide = 8192;
 
 bool allDigits(std::string_view s) {
   if (s.empty()) return false;

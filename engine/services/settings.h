@@ -37,6 +37,8 @@ class Settings {
   bool has(const std::string& key) const;
 
   const std::string& source() const { return source_; }
+  // Every value as given (for a run that passes them on with changes of its own).
+  const nlohmann::json& values() const { return values_; }
 
  private:
   Settings() = default;

@@ -1,6 +1,8 @@
 #include "engine/storage/database.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <utility>
 
@@ -122,6 +124,10 @@ void Statement::reset() {
 }
 
 Result<Database> Database::open(const std::string& path) {
+  // SQLite would make a new file with the umask's mode (0644); ours are private. An empty
+  // file is an empty database, and its journals take its mode.
+  int made = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (made >= 0) ::close(made);
   sqlite3* db = nullptr;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);

@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <utility>
@@ -46,7 +48,8 @@ void syncFolder(const std::string& folder) {
 }  // namespace
 
 Result<std::string> readWholeFile(const std::string& path, std::size_t maxBytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so a FIFO put where a file should be cannot hang the open.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return Error{"cannot open " + path + ": " + errnoText()};
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -57,6 +60,7 @@ Result<std::string> readWholeFile(const std::string& path, std::size_t maxBytes)
     ::close(fd);
     return Error{"file too large: " + path};
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::string out;
   out.reserve(static_cast<std::size_t>(st.st_size));
   char buf[65536];
@@ -77,6 +81,29 @@ Result<std::string> readWholeFile(const std::string& path, std::size_t maxBytes)
   }
   ::close(fd);
   return out;
+}
+
+bool entryExists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 || (errno != ENOENT && errno != ENOTDIR);
+}
+
+Result<std::string> moveAside(const std::string& path, std::string_view suffix) {
+  constexpr int kMaxCopies = 1000;
+  for (int n = 1; n <= kMaxCopies; ++n) {
+    std::string to = path + std::string(suffix) + (n == 1 ? "" : "-" + std::to_string(n));
+    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return to;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL) return Error{"cannot move " + path + " aside: " + errnoText()};
+    // A file system without RENAME_NOREPLACE: a hard link never replaces either.
+    if (::link(path.c_str(), to.c_str()) == 0) {
+      ::unlink(path.c_str());
+      return to;
+    }
+    if (errno == EEXIST) continue;
+    return Error{"cannot move " + path + " aside: " + errnoText()};
+  }
+  return Error{"cannot move " + path + " aside: too many earlier copies"};
 }
 
 Status writeFileAtomically(const std::string& path, std::string_view data) {
@@ -255,6 +282,64 @@ void emptyAt(int fd, const std::string& shown, dev_t device, int depth, EmptyOut
 }
 
 }  // namespace
+
+namespace {
+
+// ".NAME.tmp-XXXXXX" as AtomicFile::create makes it (mkostemp's six letters and digits).
+bool isOurTemporaryName(std::string_view name) {
+  constexpr std::string_view kMark = ".tmp-";
+  if (name.size() < 1 + 1 + kMark.size() + 6 || name[0] != '.') return false;
+  std::string_view tail = name.substr(name.size() - 6);
+  for (char c : tail)
+    if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+  return name.substr(name.size() - 6 - kMark.size(), kMark.size()) == kMark;
+}
+
+// Takes ownership of `fd`; the same race-free walk as emptyAt.
+int removeTemporariesAt(int fd, dev_t device, int depth) {
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return 0;
+  }
+  std::vector<std::string> names;
+  while (dirent* e = ::readdir(dir)) {
+    std::string n = e->d_name;
+    if (n != "." && n != "..") names.push_back(std::move(n));
+  }
+  int removed = 0;
+  int dfd = ::dirfd(dir);
+  for (const auto& name : names) {
+    struct stat st {};
+    if (::fstatat(dfd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      if (st.st_dev != device || depth >= kMaxEmptyDepth) continue;
+      int sub = ::openat(dfd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (sub >= 0) removed += removeTemporariesAt(sub, device, depth + 1);
+    } else if (S_ISREG(st.st_mode) && isOurTemporaryName(name)) {
+      if (::unlinkat(dfd, name.c_str(), 0) == 0) ++removed;
+    }
+  }
+  ::closedir(dir);
+  return removed;
+}
+
+}  // namespace
+
+int removeStaleTemporaries(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return 0;
+  }
+  const int removed = removeTemporariesAt(fd, st.st_dev, 0);
+  if (removed > 0)
+    logLine("storage: removed " + std::to_string(removed) +
+            " temporary files left by an interrupted write in " + path);
+  return removed;
+}
 
 Result<EmptyOutcome> emptyDirectory(const std::string& path) {
   EmptyOutcome out;

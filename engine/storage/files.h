@@ -8,6 +8,9 @@
 //   listDirectory(path, recursive) entries sorted by path; links are listed, never entered
 //   emptyDirectory(path)           deletes files and links below, keeps folders, never
 //                                  follows a link (walks with openat/O_NOFOLLOW)
+//   moveAside(path, ".bad")        renames to path.bad, or path.bad-2, ... never over a file
+//   removeStaleTemporaries(path)   deletes what interrupted AtomicFile writes left below
+//   entryExists(path)              anything at the path, a link or a FIFO too
 
 #include <cstddef>
 #include <cstdint>
@@ -21,8 +24,17 @@ namespace engine {
 
 inline constexpr std::size_t kMaxWholeFileBytes = 256u << 20;
 
+// Only regular files are read; anything else (a FIFO, a device, a folder) is refused
+// without waiting on it.
 Result<std::string> readWholeFile(const std::string& path,
                                   std::size_t maxBytes = kMaxWholeFileBytes);
+
+// False only when nothing at all is there; an entry that cannot be checked counts as there.
+bool entryExists(const std::string& path);
+
+// The path it was moved to. Earlier copies are kept: the first free name of
+// path+suffix, path+suffix+"-2", ... is taken, and nothing is ever renamed over.
+Result<std::string> moveAside(const std::string& path, std::string_view suffix);
 
 Status writeFileAtomically(const std::string& path, std::string_view data);
 
@@ -72,5 +84,10 @@ struct EmptyOutcome {
 };
 
 Result<EmptyOutcome> emptyDirectory(const std::string& path);
+
+// Deletes the temporary files of AtomicFile (".NAME.tmp-XXXXXX") below `path` that a
+// killed process left behind; call it at start-up, before anything writes. Links are never
+// followed. Gives how many were deleted.
+int removeStaleTemporaries(const std::string& path);
 
 }  // namespace engine

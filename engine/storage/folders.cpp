@@ -262,6 +262,13 @@ Status Folders::write(const std::string& relative, BaseDir base, std::string_vie
   return writeFileAtomically(*p, data);
 }
 
+int Folders::removeStaleTemporaries() const {
+  int removed = 0;
+  for (const std::string* folder : {&documents_, &temporary_, &caches_})
+    removed += engine::removeStaleTemporaries(*folder);
+  return removed;
+}
+
 bool Folders::exists(const std::string& relative, BaseDir base) const {
   auto p = resolve(relative, base);
   return p && ::access(p->c_str(), F_OK) == 0;

@@ -52,6 +52,9 @@ class Folders {
   const std::string& appData() const { return appData_; }
 
   Result<std::string> resolve(const std::string& relative, BaseDir base) const;
+  // The entry itself: its folder is confined, the last name may be a link (to be renamed
+  // or removed, never followed).
+  Result<std::string> resolveEntry(const std::string& relative, BaseDir base) const;
   PathResolverFn resolver() const;
 
   Result<std::string> read(const std::string& relative, BaseDir base) const;
@@ -69,10 +72,12 @@ class Folders {
   // Deletes every file and link below the folder and keeps the folders. A missing folder
   // is empty already.
   Result<EmptyOutcome> empty(const std::string& relative, BaseDir base) const;
+  // Deletes the temporary files interrupted writes left in documents, temporary and caches.
+  // Once at start-up, before anything writes.
+  int removeStaleTemporaries() const;
 
  private:
   Result<std::string> resolveWritable(const std::string& relative, BaseDir base) const;
-  Result<std::string> resolveEntry(const std::string& relative, BaseDir base) const;
 
   std::string resource_, documents_, temporary_, caches_, appData_;
 };

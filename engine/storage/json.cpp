@@ -6,8 +6,37 @@ namespace engine {
 
 namespace {
 
+// One pass over the bytes, without recursion: how deep arrays and objects nest (brackets
+// inside strings do not count) and whether a NUL byte is present.
+Status checkShape(std::string_view text) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\0') return Error{"not valid JSON (a NUL byte at byte " + std::to_string(i) + ")"};
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth)
+        return Error{"not valid JSON (nested deeper than " + std::to_string(kMaxJsonDepth) +
+                     " levels at byte " + std::to_string(i) + ")"};
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return {};
+}
+
 template <class Json>
 Result<Json> parseAs(std::string_view text) {
+  if (auto shape = checkShape(text); !shape) return Error{shape.error()};
   try {
     return Json::parse(text.begin(), text.end());
   } catch (const nlohmann::json::parse_error& e) {

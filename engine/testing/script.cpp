@@ -2,9 +2,8 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/storage/files.h"
 #include "engine/testing/harness.h"
 
 namespace engine {
@@ -38,6 +37,11 @@ bool number(std::string_view w, double& out) {
 }
 
 using StepKind = ScriptStep::Kind;
+
+// A drag is a finger's slide, stepped frame by frame: a minute is far longer than any, and
+// an absurd one would step frames for ever.
+constexpr double kMaxDragMs = 60000;
+constexpr std::size_t kMaxScriptBytes = 1u << 20;
 
 }  // namespace
 
@@ -81,6 +85,8 @@ Result<Script> parseScript(std::string_view text, std::string source) {
       bool ok = w.size() == 6;
       for (int i = 0; ok && i < 5; ++i) ok = number(w[i + 1], step.n[i]);
       if (!ok || step.n[4] < 0) return fail("drag needs X1 Y1 X2 Y2 MS");
+      if (step.n[4] > kMaxDragMs)
+        return fail("drag lasts at most " + std::to_string(int(kMaxDragMs)) + " ms");
       step.kind = StepKind::Drag;
     } else if (cmd == "key") {
       if (w.size() != 2) return fail("key needs one key name");
@@ -108,11 +114,10 @@ Result<Script> parseScript(std::string_view text, std::string source) {
 }
 
 Result<Script> loadScript(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Error{"cannot read script " + path};
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseScript(text.str(), path);
+  // Only a regular file: a folder would open and read as an empty script that passes.
+  auto text = readWholeFile(path, kMaxScriptBytes);
+  if (!text) return Error{"cannot read script: " + text.error()};
+  return parseScript(*text, path);
 }
 
 Status runScript(Harness& h, const Script& script, const ScriptOptions& options) {

@@ -227,5 +227,15 @@ TEST_F(VirtualAudioTest, TheLogShowsWhatTheAppAsked) {
   EXPECT_DOUBLE_EQ(audio.log()[0].volume, 0.8);
 }
 
+TEST_F(VirtualAudioTest, TheLogKeepsOnlyTheLatestEntries) {
+  // An hour of headless play asks for sounds without end; the log must not grow with it.
+  const std::size_t cap = VirtualAudio::kMaxLogEntries;
+  for (std::size_t i = 0; i < 3 * cap; ++i) audio.setVolume(1, double(i) / double(3 * cap));
+  EXPECT_LE(audio.log().size(), cap);
+  EXPECT_GE(audio.log().size(), cap / 2);
+  EXPECT_DOUBLE_EQ(audio.log().back().volume, double(3 * cap - 1) / double(3 * cap));
+  EXPECT_EQ(audio.droppedLogEntries() + audio.log().size(), 3 * cap);
+}
+
 }  // namespace
 }  // namespace engine

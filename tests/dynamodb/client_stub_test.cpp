@@ -181,6 +181,15 @@ TEST_F(ClientStubTest, OverlappingRequestsKeepTheirOwnState) {
   }
 }
 
+// {"L":[{"L":[ ... {"S":"x"} ... ]}]} with `levels` lists.
+std::string deepList(int levels) {
+  std::string out;
+  for (int i = 0; i < levels; ++i) out += R"({"L":[)";
+  out += R"({"S":"x"})";
+  for (int i = 0; i < levels; ++i) out += "]}";
+  return out;
+}
+
 TEST_F(ClientStubTest, AnswerTable) {
   struct Case {
     const char* name;
@@ -225,6 +234,15 @@ TEST_F(ClientStubTest, AnswerTable) {
        "The table service answered HTTP 400 ResourceNotFoundException"},
       {"200 not JSON",
        {jsonReply(200, "not json")},
+       1,
+       "The table service sent an answer that is not JSON (HTTP 200)"},
+      // Flattening and copying this one would overflow the stack.
+      {"200 nested too deeply (400 KB)",
+       {jsonReply(200, R"({"Item":{"a":)" + deepList(50000) + "}}")},
+       1,
+       "The table service sent an answer that is not JSON (HTTP 200)"},
+      {"200 with a NUL byte after the answer",
+       {jsonReply(200, ok + std::string("\0{", 2))},
        1,
        "The table service sent an answer that is not JSON (HTTP 200)"},
   };

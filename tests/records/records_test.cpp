@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <set>
 #include <string>
@@ -261,6 +262,11 @@ TEST_F(Records, UndecodableFilesReadAsAbsentAndAreKeptAside) {
       {"not JSON", *engine::desCbcEncryptBase64(kKey, "{\"username\": ")},
       {"a JSON array", *engine::desCbcEncryptBase64(kKey, "[1,2,3]")},
       {"a JSON text", *engine::desCbcEncryptBase64(kKey, "\"+911234567890\"")},
+      // Decodes, but a copy or a write of it would overflow the stack at every launch.
+      {"nested too deeply",
+       *engine::desCbcEncryptBase64(
+           kKey, "{\"username\":\"+911234567890\",\"x\":" + std::string(100000, '[') +
+                     std::string(100000, ']') + "}")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -289,6 +295,77 @@ TEST_F(Records, UndecodableFilesReadAsAbsentAndAreKeptAside) {
     EXPECT_EQ(readText(d + "/appglobal.cfg.bad"), c.content);
     EXPECT_NE(log.find("does not decode"), std::string::npos);
     EXPECT_EQ(log.find(kUser1), std::string::npos);  // no phone number in the log
+  }
+}
+
+TEST_F(Records, EveryCopySetAsideIsKept) {
+  ParseHandler h = handler();
+  const std::string session = sessionName(kUser1);
+  for (const char* content : {"first bad", "second bad", "third bad"}) {
+    writeText(docs + "/" + session, content);
+    writeText(docs + "/appglobal.cfg", content);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(h.loadUserSessionData(kUser1).json(), SessionRecord::fresh().json());
+    ASSERT_TRUE(h.loadAppGlobalData());
+    testing::internal::GetCapturedStderr();
+  }
+  for (const std::string& name : {session, std::string("appglobal.cfg")}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(readText(docs + "/" + name + ".bad"), "first bad");
+    EXPECT_EQ(readText(docs + "/" + name + ".bad-2"), "second bad");
+    EXPECT_EQ(readText(docs + "/" + name + ".bad-3"), "third bad");
+  }
+}
+
+TEST_F(Records, ARecordThatCannotBeMovedAsideIsNeverWrittenOver) {
+  // Every name for a copy is taken, so the bad record has nowhere to go.
+  writeText(docs + "/appglobal.cfg.bad", "old");
+  for (int n = 2; n <= 1000; ++n)
+    writeText(docs + "/appglobal.cfg.bad-" + std::to_string(n), "old");
+  writeText(docs + "/appglobal.cfg", "bad but maybe precious");
+  ParseHandler h = handler();
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(h.loadAppGlobalData());
+  EXPECT_FALSE(h.saveAppGlobalData(AppGlobalRecord::created(kNow)));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(readText(docs + "/appglobal.cfg"), "bad but maybe precious");
+  EXPECT_NE(log.find("left in place"), std::string::npos) << log;
+}
+
+TEST_F(Records, AFileThatIsThereButUnreadableIsNotAbsent) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+  };
+  const std::vector<Case> cases = {
+      // Opening a FIFO for reading waits for a writer: start-up would hang for ever.
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"a dangling link", [](const std::string& p) { fs::create_symlink("/nonexistent/x", p); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir scratch;
+    auto f = engine::Folders::open({.resourceDir = tmp.path + "/res", .dataDir = scratch.path});
+    ASSERT_TRUE(f);
+    const std::string d = f->path(engine::BaseDir::Documents);
+    ParseHandler h({.folders = *f, .activationfilekey = kKey, .deviceId = "devA"});
+    c.make(d + "/appglobal.cfg");
+    c.make(d + "/" + sessionName(kUser1));
+
+    testing::internal::CaptureStderr();
+    auto global = h.loadAppGlobalData();
+    SessionRecord s = h.loadUserSessionData(kUser1);
+    const std::string log = testing::internal::GetCapturedStderr();
+
+    ASSERT_TRUE(global);  // a new record, written beside the one set aside
+    EXPECT_TRUE(parse::decodeJsonenc(readText(d + "/appglobal.cfg"), kKey));
+    EXPECT_EQ(s.json(), SessionRecord::fresh().json());
+    for (const std::string& name : {std::string("appglobal.cfg"), sessionName(kUser1)}) {
+      struct stat st {};
+      EXPECT_EQ(::lstat((d + "/" + name + ".bad").c_str(), &st), 0) << name;
+    }
+    EXPECT_NE(log.find("cannot be read"), std::string::npos) << log;
+    EXPECT_EQ(log.find(kUser1), std::string::npos);
   }
 }
 

@@ -106,6 +106,14 @@ TEST(Settings, FilesAndTheDefaultPlace) {
   auto bad = Settings::load((tmp.path / "bad.json").string());
   ASSERT_FALSE(bad);
   EXPECT_EQ(bad.error().find("abc"), std::string::npos);
+  // 800 KB of nesting: refused with one line, before anything copies it.
+  std::ofstream(tmp.path / "deep.json")
+      << "{\"apiKey\":" << std::string(400000, '[') << std::string(400000, ']') << "}";
+  ::chmod((tmp.path / "deep.json").c_str(), 0600);
+  auto deep = Settings::load((tmp.path / "deep.json").string());
+  ASSERT_FALSE(deep);
+  EXPECT_NE(deep.error().find("nested deeper than 64"), std::string::npos) << deep.error();
+  EXPECT_EQ(deep.error().find('\n'), std::string::npos);
 
   // No file in the user's config folder: every service off, and one line saying so.
   const char* saved = std::getenv("XDG_CONFIG_HOME");
@@ -351,6 +359,8 @@ TEST(CommandLine, BadArgumentLists) {
       {{"--size", "800x-6"}, "--size"},
       {{"--size", "99999x600"}, "--size"},
       {{"--size", " 800x600"}, "--size"},
+      {{"--size", "8193x600"}, "from 1 to 8192"},
+      {{"--size", "1024x16384"}, "from 1 to 8192"},
       {{"--seed", "-1"}, "--seed"},
       {{"--seed", "12a"}, "--seed"},
       {{"--seed", "18446744073709551616"}, "--seed"},
@@ -360,6 +370,9 @@ TEST(CommandLine, BadArgumentLists) {
       {{"--url", ""}, "--url"},
       {{"--notification", "{not json"}, "--notification"},
       {{"--notification", "[1,2]"}, "--notification"},
+      // 120 KB of nesting decoded at every launch would overflow the stack.
+      {{"--notification", "{\"a\":" + std::string(60000, '[') + std::string(60000, ']') + "}"},
+       "nested deeper than 64"},
       {{"--settings", "a", "--settings", "b"}, "twice"},
   };
   for (const auto& c : cases) {

@@ -386,6 +386,21 @@ TEST(Database, BoundValuesStayData) {
   EXPECT_FALSE(Database::open((tmp.path / "linked.db").string()));
 }
 
+TEST(Database, ANewDatabaseIsPrivate) {
+  TempDir tmp;
+  const mode_t old = ::umask(022);
+  auto db = Database::open((tmp.path / "FennickDb").string());
+  ::umask(old);
+  ASSERT_TRUE(db) << db.error();
+  ASSERT_TRUE(db->exec("CREATE TABLE t (a)"));
+  EXPECT_EQ(modeOf(tmp.path / "FennickDb"), 0600);
+  db->close();
+  // One that exists keeps its own mode.
+  ::chmod((tmp.path / "FennickDb").c_str(), 0640);
+  ASSERT_TRUE(Database::open((tmp.path / "FennickDb").string()));
+  EXPECT_EQ(modeOf(tmp.path / "FennickDb"), 0640);
+}
+
 TEST(Xml, ElementsInDocumentOrder) {
   auto root = parseXml(R"(<?xml version="1.0" encoding="UTF-8"?>
 <letters>
@@ -452,6 +467,119 @@ TEST(Json, ParseErrorsAsValuesWithoutTheText) {
   ASSERT_FALSE(bad);
   EXPECT_EQ(bad.error().find("hunter2"), std::string::npos) << bad.error();
   EXPECT_FALSE(parseJson("{} // comment"));
+}
+
+std::string nested(int levels, const std::string& inner = "1") {
+  return std::string(levels, '[') + inner + std::string(levels, ']');
+}
+
+TEST(Json, DepthIsCappedSoNoDocumentCanOverflowTheStack) {
+  struct Case {
+    std::string what, text;
+    bool ok;
+  };
+  const std::vector<Case> cases = {
+      {"64 arrays", nested(kMaxJsonDepth), true},
+      {"65 arrays", nested(kMaxJsonDepth + 1), false},
+      {"objects and arrays mixed", "{\"a\":" + nested(kMaxJsonDepth - 2, "{\"b\":1}") + "}", true},
+      {"one level too many, mixed", "{\"a\":" + nested(kMaxJsonDepth - 1, "{\"b\":1}") + "}",
+       false},
+      {"brackets inside strings do not count", "[\"" + std::string(5000, '[') + "\\\"\"]", true},
+      {"a deep document of 400 KB", nested(200000), false},
+      {"only opening brackets", std::string(100000, '{'), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto doc = parseJson(c.text);
+    EXPECT_EQ(bool(doc), c.ok) << (doc ? "" : doc.error());
+    EXPECT_EQ(bool(parseOrderedJson(c.text)), c.ok);
+    if (doc) {
+      nlohmann::json copy = *doc;  // copying and writing recurse once per level
+      EXPECT_FALSE(copy.dump().empty());
+    } else if (c.ok == false && c.what != "only opening brackets") {
+      EXPECT_NE(doc.error().find("nested deeper than 64"), std::string::npos) << doc.error();
+    }
+  }
+}
+
+TEST(Json, ANulByteDoesNotEndTheText) {
+  using namespace std::string_literals;
+  for (const std::string& text : {"{\"a\":1}\0{\"b\""s, "{\"a\":1}\0"s, "[\"x\0y\"]"s}) {
+    SCOPED_TRACE(text.size());
+    auto doc = parseJson(text);
+    ASSERT_FALSE(doc);
+    EXPECT_NE(doc.error().find("NUL"), std::string::npos) << doc.error();
+  }
+}
+
+TEST(Files, AFifoOrFolderIsRefusedWithoutBlocking) {
+  TempDir tmp;
+  const fs::path fifo = tmp.path / "record.cfg";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  auto r = readWholeFile(fifo.string());  // would wait for a writer for ever
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().find("not a regular file"), std::string::npos) << r.error();
+  fs::create_directory(tmp.path / "folder.cfg");
+  EXPECT_FALSE(readWholeFile((tmp.path / "folder.cfg").string()));
+  EXPECT_FALSE(readJsonFile(fifo.string()));
+}
+
+TEST(Files, MoveAsideKeepsEveryEarlierCopy) {
+  TempDir tmp;
+  const fs::path rec = tmp.path / "appglobal.cfg";
+  std::vector<std::string> names;
+  for (int i = 0; i < 4; ++i) {
+    writeText(rec, "copy " + std::to_string(i));
+    auto moved = moveAside(rec.string(), ".bad");
+    ASSERT_TRUE(moved) << moved.error();
+    names.push_back(fs::path(*moved).filename().string());
+    EXPECT_FALSE(fs::exists(rec));
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"appglobal.cfg.bad", "appglobal.cfg.bad-2",
+                                             "appglobal.cfg.bad-3", "appglobal.cfg.bad-4"}));
+  for (int i = 0; i < 4; ++i)
+    EXPECT_EQ(readText(tmp.path / names[std::size_t(i)]), "copy " + std::to_string(i));
+  EXPECT_FALSE(moveAside((tmp.path / "missing.cfg").string(), ".bad"));
+}
+
+TEST(Files, StaleTemporariesOfOurOwnNamesAreRemoved) {
+  TempDir tmp;
+  const fs::path docs = tmp.path / "documents";
+  fs::create_directories(docs);
+  // What an interrupted write leaves: the hidden temporary beside its final name.
+  auto left = AtomicFile::create((docs / "appglobal.cfg").string());
+  ASSERT_TRUE(left);
+  ASSERT_TRUE(left->append("half"));
+  const std::string leftPath = left->temporaryPath();
+  auto nested = AtomicFile::create((docs / "sub" / "take.wav").string());
+  EXPECT_FALSE(nested);  // no folder yet
+  fs::create_directories(docs / "sub");
+  nested = AtomicFile::create((docs / "sub" / "take.wav").string());
+  ASSERT_TRUE(nested);
+  const std::string nestedPath = nested->temporaryPath();
+  // Files that only look alike are not ours.
+  for (const char* keep : {".notes.tmp", "notes.tmp-abcdef", ".x.tmp-abc", "appglobal.cfg"})
+    writeText(docs / keep, "keep");
+  fs::create_directories(tmp.path / "elsewhere");
+  writeText(tmp.path / "elsewhere" / ".a.tmp-ABCdef", "outside");
+  fs::create_directory_symlink(tmp.path / "elsewhere", docs / "sub" / "link");
+
+  // Simulates the kill: the objects never get to delete their files.
+  const std::string saved1 = leftPath + ".copy", saved2 = nestedPath + ".copy";
+  fs::copy_file(leftPath, saved1);
+  fs::copy_file(nestedPath, saved2);
+  left->discard();
+  nested->discard();
+  fs::rename(saved1, leftPath);
+  fs::rename(saved2, nestedPath);
+
+  EXPECT_EQ(removeStaleTemporaries(docs.string()), 2);
+  EXPECT_FALSE(fs::exists(leftPath));
+  EXPECT_FALSE(fs::exists(nestedPath));
+  for (const char* keep : {".notes.tmp", "notes.tmp-abcdef", ".x.tmp-abc", "appglobal.cfg"})
+    EXPECT_TRUE(fs::exists(docs / keep)) << keep;
+  EXPECT_TRUE(fs::exists(tmp.path / "elsewhere" / ".a.tmp-ABCdef"));  // not through a link
+  EXPECT_EQ(removeStaleTemporaries((tmp.path / "missing").string()), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "temp_dir.h"
 
@@ -80,6 +81,32 @@ TEST(App, WithoutADisplayItPlaysTheSampleAndNamesTheFolder) {
   EXPECT_TRUE(std::filesystem::exists(folder + "/launch-menu.png"));
   EXPECT_TRUE(std::filesystem::exists(folder + "/rate-page.png"));
   std::filesystem::remove_all(folder);
+}
+
+TEST(App, StartUpRemovesWhatInterruptedWritesLeft) {
+  TempDir dir;
+  namespace fs = std::filesystem;
+  write(dir / "settings.json", R"({"activationfilekey": "apptestkey-14"})");
+  write(dir / "ok.script", "wait 100\nexpect-object signupPage\n");
+  fs::create_directories(dir.path() / "data/documents/sub");
+  fs::create_directories(dir.path() / "data/caches");
+  const std::vector<std::string> left = {"data/documents/.appglobal.cfg.tmp-Ab12Cd",
+                                         "data/documents/sub/.take.wav.tmp-000000",
+                                         "data/caches/.page.png.tmp-zzZZ99"};
+  for (const auto& name : left) write(dir / name, "half a file");
+  write(dir / "data/documents/notes.tmp-Ab12Cd", "not ours");
+  AppRun r = runApp(dir, "--headless --data-dir data --settings settings.json --script ok.script");
+  EXPECT_EQ(r.code, 0) << r.err;
+  for (const auto& name : left) EXPECT_FALSE(fs::exists(dir / name)) << name;
+  EXPECT_TRUE(fs::exists(dir / "data/documents/notes.tmp-Ab12Cd"));
+}
+
+TEST(App, AFolderGivenAsTheScriptIsRefused) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.path() / "scripts");
+  AppRun r = runApp(dir, "--headless --data-dir data --script scripts");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("cannot read script"), std::string::npos) << r.err;
 }
 
 TEST(App, BadCommandLineIsRefused) {

@@ -69,6 +69,8 @@ TEST(ScriptParse, BadLinesAreNamed) {
       {"wait 10\ntap\n", "t:2: tap needs"},
       {"drag 1 2 3 4\n", "t:1: drag needs"},
       {"drag 1 2 3 4 x\n", "t:1: drag needs"},
+      {"drag 1 2 3 4 1e300\n", "t:1: drag lasts at most 60000 ms"},
+      {"drag 1 2 3 4 60001\n", "t:1: drag lasts at most 60000 ms"},
       {"key\n", "t:1: key needs"},
       {"type\n", "t:1: type needs"},
       {"\n\nexpect-scene\n", "t:3: expect-scene needs"},
@@ -80,6 +82,15 @@ TEST(ScriptParse, BadLinesAreNamed) {
     EXPECT_TRUE(s.error().starts_with(c.want)) << s.error();
   }
   EXPECT_FALSE(loadScript("/nonexistent/script.txt"));
+  EXPECT_TRUE(parseScript("drag 1 2 3 4 60000\n", "t"));
+}
+
+TEST(ScriptParse, AFolderIsNoScript) {
+  TempDir dir;
+  auto s = loadScript(dir.path().string());  // opened, it would read as an empty script
+  ASSERT_FALSE(s);
+  EXPECT_NE(s.error().find("cannot read script"), std::string::npos) << s.error();
+  EXPECT_NE(s.error().find(dir.path().string()), std::string::npos) << s.error();
 }
 
 // A scene with a button that shows a "done" mark when tapped.

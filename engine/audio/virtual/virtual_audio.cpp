@@ -37,14 +37,14 @@ Status VirtualAudio::doPlay(Sound& sound, int channel, int loops) {
   const double end =
       loops < 0 ? std::numeric_limits<double>::infinity() : now + length * (loops + 1);
   playing_[channel] = {now, end, sound.path()};
-  log_.push_back({now, Event::Play, channel, sound.path(), loops, 0});
+  note({now, Event::Play, channel, sound.path(), loops, 0});
   return Status::success();
 }
 
 void VirtualAudio::doHalt(int channel) {
   auto it = playing_.find(channel);
   if (it == playing_.end()) return;
-  log_.push_back({clock_.nowMs(), Event::Stop, channel, it->second.path, 0, 0});
+  note({clock_.nowMs(), Event::Stop, channel, it->second.path, 0, 0});
   playing_.erase(it);
 }
 
@@ -55,11 +55,20 @@ bool VirtualAudio::doIsPlaying(int channel) const {
 }
 
 void VirtualAudio::doSetVolume(int channel, double volume) {
-  log_.push_back({clock_.nowMs(), Event::Volume, channel, "", 0, volume});
+  note({clock_.nowMs(), Event::Volume, channel, "", 0, volume});
 }
 
 void VirtualAudio::doFree(Sound& sound) {
-  log_.push_back({clock_.nowMs(), Event::Dispose, 0, sound.path(), 0, 0});
+  note({clock_.nowMs(), Event::Dispose, 0, sound.path(), 0, 0});
+}
+
+void VirtualAudio::note(LogEntry entry) const {
+  if (log_.size() >= kMaxLogEntries) {
+    const std::size_t drop = kMaxLogEntries / 2;
+    log_.erase(log_.begin(), log_.begin() + static_cast<std::ptrdiff_t>(drop));
+    dropped_ += drop;
+  }
+  log_.push_back(std::move(entry));
 }
 
 std::vector<int> VirtualAudio::endedChannels(const std::vector<int>& active) const {
@@ -74,7 +83,7 @@ std::vector<int> VirtualAudio::endedChannels(const std::vector<int>& active) con
   for (int c : ended) {
     auto it = playing_.find(c);
     if (it == playing_.end()) continue;
-    log_.push_back({it->second.endMs, Event::End, c, it->second.path, 0, 0});
+    note({it->second.endMs, Event::End, c, it->second.path, 0, 0});
     playing_.erase(it);
   }
   return ended;

@@ -1,7 +1,9 @@
 #pragma once
 // Audio for tests: nothing is heard, and each sound lasts its decoded length (or a length
 // the test gives) on the engine clock, so completions arrive at predictable times.
-// Everything the app asks for is written to a log a test can read.
+// Everything the app asks for is written to a log a test can read. The log keeps the
+// latest entries only (a long headless run would otherwise grow without end): past
+// kMaxLogEntries the oldest half is dropped.
 
 #include <map>
 #include <string>
@@ -26,6 +28,8 @@ class VirtualAudio final : public Audio {
     double volume = 0;  // Volume only
   };
 
+  static constexpr std::size_t kMaxLogEntries = 10000;
+
   VirtualAudio(FrameLoop* loop, const Clock& clock);
   ~VirtualAudio() override;
 
@@ -34,6 +38,8 @@ class VirtualAudio final : public Audio {
 
   const std::vector<LogEntry>& log() const { return log_; }
   void clearLog() { log_.clear(); }
+  // Entries dropped to keep the log within its cap, since the start.
+  std::size_t droppedLogEntries() const { return dropped_; }
 
  private:
   class VirtualSound;
@@ -49,6 +55,7 @@ class VirtualAudio final : public Audio {
   void doSetVolume(int channel, double volume) override;
   void doFree(Sound& sound) override;
   std::vector<int> endedChannels(const std::vector<int>& active) const override;
+  void note(LogEntry entry) const;
 
   const Clock& clock_;
   SoundLength decoder_;
@@ -56,6 +63,7 @@ class VirtualAudio final : public Audio {
   // Ended entries leave when the base settles them, from a const call.
   mutable std::map<int, Playing> playing_;
   mutable std::vector<LogEntry> log_;
+  mutable std::size_t dropped_ = 0;
 };
 
 }  // namespace engine
