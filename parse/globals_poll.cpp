@@ -5,6 +5,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/url_opener.h"
+#include "engine/storage/json.h"
 
 namespace parse {
 namespace {
@@ -26,8 +27,9 @@ std::string pollIntervalOf(const Json& record, const std::string& appname,
   const auto appdata = record.find("appdata");
   if (appdata == record.end() || !appdata->is_string() || appname != appName1)
     return GlobalsPoll::kDefaultInterval;
-  const Json data = Json::parse(appdata->get<std::string>(), nullptr, false);
-  if (data.is_discarded() || !data.is_object()) return GlobalsPoll::kDefaultInterval;
+  const auto parsed = engine::parseJson(appdata->get<std::string>());
+  if (!parsed || !parsed->is_object()) return GlobalsPoll::kDefaultInterval;
+  const Json& data = *parsed;
   const auto hours = data.find("usermsgPollFreq");
   engine::logLine("appdata.usermsgPollFreq (hours) = " +
                   (hours == data.end() ? std::string("undefined") : valueText(*hours)));

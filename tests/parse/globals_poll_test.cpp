@@ -184,6 +184,20 @@ TEST_F(GlobalsPollStack, TheIntervalComesFromUsableAppdataOfThisAppOnly) {
   }
 }
 
+TEST(PollInterval, AppdataThatIsNotPlainJsonGivesTheDefault) {
+  using namespace std::string_literals;
+  const std::string deep =
+      "{\"usermsgPollFreq\":12,\"x\":" + std::string(100000, '[') + std::string(100000, ']') + "}";
+  for (const std::string& appdata : {"{\"usermsgPollFreq\":12}\0{\"x\""s, deep}) {
+    SCOPED_TRACE(appdata.size());
+    const Json record = {{"appname", kApp}, {"appdata", appdata}};
+    EXPECT_EQ(pollIntervalOf(record, kApp, kApp), GlobalsPoll::kDefaultInterval);
+  }
+  EXPECT_EQ(
+      pollIntervalOf({{"appname", kApp}, {"appdata", R"({"usermsgPollFreq":12})"}}, kApp, kApp),
+      "12");
+}
+
 TEST_F(GlobalsPollStack, QuotesAreStoredUnchangedAndOnlyTheOneColumnIsRead) {
   PollRig p(stack->setting("tableServiceEndpoint"));
   const std::string id = R"(it's "x"); DROP TABLE pollFreqTable; --)";
