@@ -15,7 +15,12 @@ BackendSettings backendSettingsFrom(const engine::Settings& settings) {
   b.apiKey = settings.text("apiKey").value_or("");
   b.awsddbAccessKeyId = settings.text("awsddbAccessKeyId").value_or("");
   b.awsddbSecret = settings.text("awsddbSecret").value_or("");
-  b.awsddbRegion = settings.text("awsddbRegion").value_or("ap-southeast-1");
+  // The region has a default, so its absence switches nothing off: say which one is used.
+  if (settings.has("awsddbRegion"))
+    b.awsddbRegion = settings.text("awsddbRegion").value_or(b.awsddbRegion);
+  else
+    engine::logLine("settings: \"awsddbRegion\" is not set; the table service's region " +
+                    b.awsddbRegion + " is used");
   b.https = true;
   return b;
 }

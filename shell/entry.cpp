@@ -10,6 +10,7 @@
 #include "shell/ads.h"
 #include "shell/app.h"
 #include "shell/back_key.h"
+#include "shell/first_run.h"
 #include "shell/launch_menu.h"
 #include "shell/notifications.h"
 #include "shell/system_events.h"
@@ -24,6 +25,8 @@ EntryScript::~EntryScript() {
   if (keyListener_) app_.input().removeListener(keyListener_);
   if (ran_) app_.push().setListener({});
   if (criticalError_) criticalError_->removeSelf();
+  if (criticalErrorPanel_) criticalErrorPanel_->removeSelf();
+  if (settingsNeeded_) settingsNeeded_->removeSelf();
 }
 
 void EntryScript::main() {
@@ -134,11 +137,19 @@ void EntryScript::startApp() {
     st.appState.appBg = bg;
   }
 
+  // Settings without the keys the records and the sign-in need: say so, on stderr and,
+  // where the records are off and the app could go no further, on screen.
+  const std::vector<std::string> missing = missingStartKeys(app_.settings());
+  if (!missing.empty()) engine::logLine(firstRunParagraph(missing, app_.settings().source()));
+
   // 2.
   st.gAppGlobalData = st.parseHandler->loadAppGlobalData();
   note("loadAppGlobalData");
   if (!st.gAppGlobalData) {
-    showCriticalError();
+    if (!app_.settings().has("activationfilekey"))
+      showSettingsNeeded(missing);
+    else
+      showCriticalError();
     return;
   }
 
@@ -162,12 +173,28 @@ void EntryScript::startApp() {
 
 void EntryScript::showCriticalError() {
   gate_ = Gate::Failed;
+  engine::Stage& stage = app_.stage();
   engine::TextStyle style;
   style.fontSize = 24;
-  criticalError_ = app_.stage().newText(nullptr, kCriticalError, 500, 300, style);
+  // Wrapped inside the content area, on a dark panel: white text alone vanishes on the light
+  // sky of the start background.
+  style.wrapWidth = 900;
+  criticalError_ = stage.newText(nullptr, kCriticalError, 500, 300, style);
   criticalError_->name = "criticalError";
   criticalError_->color = engine::Color{1, 1, 1, 1};
+  const engine::Size size = criticalError_->measured();
+  criticalErrorPanel_ =
+      stage.newRoundedRect(nullptr, 500, 300, size.width + 40, size.height + 30, 12);
+  criticalErrorPanel_->name = "criticalErrorPanel";
+  criticalErrorPanel_->fill = engine::Paint::solid({0.08f, 0.1f, 0.16f, 0.92f});
+  criticalError_->toFront();
   note("criticalError");
+}
+
+void EntryScript::showSettingsNeeded(const std::vector<std::string>& missing) {
+  gate_ = Gate::Failed;
+  settingsNeeded_ = showFirstRunHelp(app_, missing);
+  note("settingsNeeded");
 }
 
 void EntryScript::onLoginComplete() {

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/display/group.h"
+#include "engine/display/shapes.h"
 #include "engine/display/text.h"
 
 namespace parse {
@@ -51,11 +53,15 @@ class EntryScript {
 
  private:
   void showCriticalError();
+  // In the critical error's place when the settings lack the records' file key.
+  void showSettingsNeeded(const std::vector<std::string>& missing);
 
   App& app_;
   bool ran_ = false;
   Gate gate_ = Gate::NotStarted;
   std::shared_ptr<engine::Text> criticalError_;
+  std::shared_ptr<engine::Rect> criticalErrorPanel_;
+  std::shared_ptr<engine::Group> settingsNeeded_;
   std::uint64_t appListener_ = 0, keyListener_ = 0;
   std::vector<std::string> steps_;
 };

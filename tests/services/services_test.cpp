@@ -140,12 +140,14 @@ TEST(Settings, TheExampleListsEveryKeyWithPlaceholders) {
   for (const char* key :
        {"activationfilekey", "awsddbAccessKeyId", "awsddbSecret", "awsddbRegion", "appId", "apiKey",
         "tableServiceEndpoint", "serverTimeUrl", "objectStorageEndpoint", "objectStorageAccessKey",
-        "objectStorageSecret", "analyticsId", "adUnitAndroid", "adUnitAmazon", "adUnitApple",
-        "storeLinkAndroid", "storeLinkAmazon", "storeLinkApple", "makerLink"}) {
+        "objectStorageSecret", "analyticsId", "adUnitAndroid", "adUnitApple", "storeLinkAndroid",
+        "storeLinkAmazon", "storeLinkApple", "makerLink"}) {
     SCOPED_TRACE(key);
     ASSERT_TRUE(doc->contains(key));
     EXPECT_TRUE((*doc)[key].is_string());
   }
+  // Amazon builds use the Android unit; a key nothing reads only misleads.
+  EXPECT_FALSE(doc->contains("adUnitAmazon"));
 }
 
 // --- analytics -------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "app_rig.h"
 #include "engine/display/text.h"
+#include "parse/account_handler.h"
 #include "parse/database_handler.h"
 #include "parse/parse_handler.h"
 #include "parse/user_registration.h"
@@ -323,9 +324,9 @@ TEST(StartProgressDialog, TwoStartsLeaveOneOverlayWithTheSecondCaption) {
 }
 
 TEST(CriticalError, NoAppGlobalRecordStopsTheGateButNotTheLoad) {
-  nlohmann::json settings = testSettings();
-  settings.erase("activationfilekey");  // the records are off: nothing can be had
-  AppRig rig({.signedIn = false, .settings = settings});
+  AppRig rig({.signedIn = false});
+  // A folder in the record's place can be neither read nor replaced: nothing can be had.
+  std::filesystem::create_directories(rig.dataDir + "/documents/appglobal.cfg");
   rig.start();
 
   auto error = std::dynamic_pointer_cast<engine::Text>(rig.find("criticalError"));
@@ -336,6 +337,18 @@ TEST(CriticalError, NoAppGlobalRecordStopsTheGateButNotTheLoad) {
   EXPECT_EQ(error->x.get(), 500);
   EXPECT_EQ(error->y.get(), 300);
   EXPECT_TRUE(rig.find("start_bg")) << "over the start background";
+  // Readable on any background: wrapped inside the content area, on a dark panel under it.
+  const engine::Size size = error->measured();
+  EXPECT_LE(size.width, 1024 - 2 * 24);
+  auto panel = std::dynamic_pointer_cast<engine::Rect>(rig.find("criticalErrorPanel"));
+  ASSERT_TRUE(panel);
+  EXPECT_GE(panel->width(), size.width);
+  EXPECT_GE(panel->height(), size.height);
+  EXPECT_EQ(panel->x.get(), 500);
+  EXPECT_EQ(panel->y.get(), 300);
+  const engine::Color fill = panel->fill->color;
+  EXPECT_LT(fill.r + fill.g + fill.b, 0.6f);
+  EXPECT_GT(fill.a, 0.85f);
   EXPECT_FALSE(rig.find("signupPage"));
   EXPECT_EQ(launchMenuScreen(*rig.app), nullptr);
   EXPECT_EQ(rig.stepAt("init"), -1);
@@ -349,6 +362,111 @@ TEST(CriticalError, NoAppGlobalRecordStopsTheGateButNotTheLoad) {
   EXPECT_EQ(launchMenuScreen(*rig.app), nullptr);
   rig.app->engine().requestExit(0);
   EXPECT_TRUE(rig.app->engine().exitRequested());
+}
+
+TEST(FirstRun, SettingsWithoutTheFileKeyExplainThemselvesInsteadOfTheCriticalError) {
+  struct Case {
+    const char* what;
+    nlohmann::json settings;
+    std::vector<std::string> missing;
+  };
+  const std::vector<Case> cases = {
+      {"no settings at all",
+       nlohmann::json::object(),
+       {"activationfilekey", "awsddbAccessKeyId", "awsddbSecret"}},
+      {"only the key pair",
+       {{"awsddbAccessKeyId", "AKID"}, {"awsddbSecret", "s3cr3t-value"}},
+       {"activationfilekey"}},
+      {"an empty file key",
+       {{"activationfilekey", ""}, {"awsddbSecret", "s3cr3t-value"}},
+       {"activationfilekey", "awsddbAccessKeyId"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    AppRig rig({.signedIn = false, .settings = c.settings});
+    ::testing::internal::CaptureStderr();
+    rig.start();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_FALSE(rig.find("criticalError"));
+    EXPECT_FALSE(rig.find("signupPage"));
+    EXPECT_EQ(rig.app->module<EntryScript>().gate(), EntryScript::Gate::Failed);
+    ASSERT_TRUE(rig.find("settingsNeeded"));
+    const std::string shown = textOf(rig.find("settingsNeededText"));
+    auto panel = std::dynamic_pointer_cast<engine::Rect>(rig.find("settingsNeededPanel"));
+    ASSERT_TRUE(panel);
+    EXPECT_LE(panel->width(), 1024);
+    EXPECT_LE(panel->height(), 684);
+
+    // One paragraph on stderr: a single line naming the keys and the two ways on.
+    std::string paragraph;
+    for (std::size_t at = 0; at < err.size();) {
+      std::size_t end = err.find('\n', at);
+      std::string line = err.substr(at, end - at);
+      if (line.find("Two ways on") != std::string::npos) paragraph = line;
+      at = end == std::string::npos ? err.size() : end + 1;
+    }
+    ASSERT_FALSE(paragraph.empty()) << err;
+    for (const std::string& text : {shown, paragraph}) {
+      for (const auto& key : c.missing) EXPECT_NE(text.find(key), std::string::npos) << text;
+      EXPECT_NE(text.find("make run"), std::string::npos) << text;
+      EXPECT_NE(text.find("--settings FILE"), std::string::npos) << text;
+      EXPECT_NE(text.find("config/settings.example.json"), std::string::npos) << text;
+      EXPECT_EQ(text.find("s3cr3t-value"), std::string::npos);
+    }
+    for (const char* key : {"activationfilekey", "awsddbAccessKeyId", "awsddbSecret"}) {
+      if (std::find(c.missing.begin(), c.missing.end(), key) == c.missing.end()) {
+        EXPECT_EQ(paragraph.find(key), std::string::npos) << key;
+      }
+    }
+
+    // The load went on: the back key still reaches the rate page above the explanation.
+    EXPECT_TRUE(rig.harness->key("back").ok());
+    EXPECT_TRUE(isRatePageUp(*rig.app));
+  }
+}
+
+TEST(Settings, AMissingRegionSaysWhichRegionIsUsed) {
+  auto none = engine::Settings::fromJson(nlohmann::json::object());
+  ASSERT_TRUE(none);
+  ::testing::internal::CaptureStderr();
+  const parse::BackendSettings b = parse::backendSettingsFrom(*none);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(b.awsddbRegion, "ap-southeast-1");
+  EXPECT_NE(
+      err.find("\"awsddbRegion\" is not set; the table service's region ap-southeast-1 is used"),
+      std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("\"awsddbRegion\" is missing"), std::string::npos) << err;
+
+  auto given = engine::Settings::fromJson({{"awsddbRegion", "eu-west-1"}});
+  ASSERT_TRUE(given);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(parse::backendSettingsFrom(*given).awsddbRegion, "eu-west-1");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr().find("awsddbRegion"), std::string::npos);
+}
+
+TEST(FirstRun, CompleteSettingsSayNothingAndAFileKeyAloneStillSignsIn) {
+  nlohmann::json complete = testSettings();
+  complete["awsddbAccessKeyId"] = "AKID";
+  complete["awsddbSecret"] = "secret";
+  {
+    AppRig rig({.signedIn = false, .settings = complete});
+    ::testing::internal::CaptureStderr();
+    rig.start();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.find("Two ways on"), std::string::npos) << err;
+    EXPECT_TRUE(rig.find("signupPage"));
+    EXPECT_FALSE(rig.find("settingsNeeded"));
+  }
+  // The records work without the key pair; only the paragraph says what the sign-in lacks.
+  AppRig rig({.signedIn = false});
+  ::testing::internal::CaptureStderr();
+  rig.start();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("lack awsddbAccessKeyId, awsddbSecret"), std::string::npos) << err;
+  EXPECT_TRUE(rig.find("signupPage"));
+  EXPECT_FALSE(rig.find("settingsNeeded"));
 }
 
 }  // namespace

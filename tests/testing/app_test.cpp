@@ -109,6 +109,26 @@ TEST(App, AFolderGivenAsTheScriptIsRefused) {
   EXPECT_NE(r.err.find("cannot read script"), std::string::npos) << r.err;
 }
 
+TEST(App, WithoutSettingsTheFirstRunExplainsItself) {
+  TempDir dir;
+  // No settings file where the program looks by default.
+  const char* saved = std::getenv("XDG_CONFIG_HOME");
+  const std::string keep = saved ? saved : "";
+  ::setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  write(dir / "first.script", "wait 300\nexpect-object settingsNeeded\nscreenshot first.png\n");
+  AppRun r = runApp(dir, "--headless --data-dir data --script first.script");
+  if (saved)
+    ::setenv("XDG_CONFIG_HOME", keep.c_str(), 1);
+  else
+    ::unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("lack activationfilekey, awsddbAccessKeyId, awsddbSecret"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("make run"), std::string::npos);
+  EXPECT_EQ(r.err.find("Critical Error"), std::string::npos);
+}
+
 TEST(App, BadCommandLineIsRefused) {
   TempDir dir;
   AppRun r = runApp(dir, "--bogus");
