@@ -32,6 +32,15 @@ Music
   FluidR3_GM soundfont, Copyright (c) 2000-2002, 2008 Frank Wen and 2008 Toby Smithe,
   MIT licence.
 
+Letters and digits to trace ("learn_trace/")
+  Drawn along the Hershey Simplex single-stroke glyphs, taken from Debian's
+  hershey-fonts-data (reordered, joined and smoothed by the generator).
+  - The Hershey Fonts were originally created by Dr. A. V. Hershey while working at
+    the U. S. National Bureau of Standards.
+  - The format of the Font data in this distribution was originally created by
+    James Hurt, Cognition, Inc., 900 Technology Park Drive, Billerica, MA 01821
+    (mit-eddie!ci-dandelion!hurt)
+
 Effects
   Pops, applause and chimes are synthesised by the generator; no recording is used.
 
