@@ -78,6 +78,10 @@ function icon(n) {
   return ICONS.get(n);
 }
 
+// Pages a link in the app may open: the promotion, the video channel, and the store and
+// maker pages `make run` gives the rate page.
+const STAND_IN_PAGES = new Set(['/promo.html', '/channel.html', '/store.html', '/maker.html']);
+
 function server() {
   const requests = [];
   const srv = http.createServer((req, res) => {
@@ -91,7 +95,7 @@ function server() {
       const body = icon(Number(iconMatch[1]));
       res.writeHead(200, { 'Content-Type': 'image/png', 'Content-Length': body.length });
       res.end(body);
-    } else if (req.method === 'GET' && (pageMatch || req.url === '/promo.html' || req.url === '/channel.html')) {
+    } else if (req.method === 'GET' && (pageMatch || STAND_IN_PAGES.has(req.url))) {
       const title = pageMatch ? `Video ${pageMatch[1]}` : req.url.slice(1, -5);
       res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
       res.end(`<!doctype html><title>${title}</title><h1>${title}</h1>\n`);
