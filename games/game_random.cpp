@@ -40,6 +40,26 @@ const char* drawName(Draw what) {
       return "house";
     case Draw::Child:
       return "child";
+    case Draw::LaunchX:
+      return "launch x";
+    case Draw::LaunchA:
+      return "launch a";
+    case Draw::LaunchB:
+      return "launch b";
+    case Draw::LaunchSign:
+      return "launch sign";
+    case Draw::Number:
+      return "number";
+    case Draw::Balloon:
+      return "balloon";
+    case Draw::Word:
+      return "word";
+    case Draw::PlayMode:
+      return "play mode";
+    case Draw::OpenSlot:
+      return "open slot";
+    case Draw::Distractor:
+      return "distractor";
   }
   return "?";
 }

@@ -33,6 +33,17 @@ enum class Draw {
   FlightEnd,    // and end height, 50..300
   House,        // shapes scene: house picture 1..2
   Child,        // shapes scene: child picture 1..2
+  // The bouncing field and the games that use it.
+  LaunchX,       // start x of a body, 200..900
+  LaunchA,       // horizontal speed, 50..100
+  LaunchB,       // vertical speed, 50..100
+  LaunchSign,    // 1..2 (2 launches left and up)
+  Number,        // counting: position in the number pool
+  Balloon,       // counting: balloon picture 1..10
+  Word,          // spelling: position in the word pool (theme lists)
+  PlayMode,      // spelling practice: play mode 1..13
+  OpenSlot,      // spelling practice: a position left open by random1/random2
+  Distractor,    // spelling: a distractor letter, 1..26, drawn until not in the word
 };
 
 const char* drawName(Draw what);
