@@ -1,7 +1,13 @@
+#include <memory>
+
+#include "activities/paint/puzzle.h"
 #include "shell/scene_registry.h"
 
 namespace shell {
 
-void registerPaintScenes(App&) {}
+void registerPaintScenes(App& app) {
+  using namespace activities::paint;
+  app.scenes().registerScene("puzzle", [&app] { return std::make_unique<Puzzle>(app); });
+}
 
 }  // namespace shell

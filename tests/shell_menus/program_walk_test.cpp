@@ -57,8 +57,11 @@ std::string walkScript() {
   bool first = true;
   for (const Step& st : steps) {
     s << "tap " << st.button << "\nwait " << (first ? 1050 : 50) << "\n"
-      << "expect-scene " << st.menu << "\nscreenshot " << st.menu << ".png\n"
-      << "tap " << st.tile << "\nwait 2050\nexpect-scene " << st.activity << "\n"
+      << "expect-scene " << st.menu << "\nscreenshot " << st.menu
+      << ".png\n"
+      // The puzzle's controls wait for its 500 ms cut.
+      << "tap " << st.tile << "\nwait " << (std::string(st.activity) == "puzzle" ? 2650 : 2050)
+      << "\nexpect-scene " << st.activity << "\n"
       << "screenshot " << st.activity << ".png\n"
       << "tap menu\nwait 50\nexpect-scene " << st.menu << "\n"
       << "tap home\nwait 50\nexpect-scene back\n";
