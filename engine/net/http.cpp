@@ -214,6 +214,8 @@ RequestId Http::start(HttpRequest req, Callback done, std::string path, std::uin
   curl_easy_setopt(e, CURLOPT_URL, q.url.c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, q.allowPlainHttp ? "http,https" : "https");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+  // The path goes out as given: "." and ".." pieces of an object key are names, not steps.
+  curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);

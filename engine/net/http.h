@@ -8,7 +8,7 @@
 // Every request ends with exactly one callback, unless cancelled, and callbacks run only
 // from pump(). Headers go out exactly as given: curl adds only Host (when the caller gives
 // none) and Content-Length for a body; it never adds Accept, Expect or Content-Type of its
-// own and never decompresses. TLS peer and host verification are always on. Plain http is
+// own and never decompresses. The URL's path is sent as given ("." and ".." are not folded). TLS peer and host verification are always on. Plain http is
 // refused unless the request says the caller allows it (endpoints named in the settings,
 // such as the local stack).
 //

@@ -176,14 +176,13 @@ async function main() {
 
   const storeDir = path.join(args.dir, 'objects');
   fs.mkdirSync(storeDir, { recursive: true });
-  // s3rver expects header signatures with an x-amz-date line the app never sends, so
-  // signatures are accepted when well formed; its fixed key id is still required.
+  // s3rver checks header signatures (Signature Version 2 with an x-amz-date header, the
+  // form the app's object storage client sends) against its fixed key pair.
   const objects = new S3rver({
     address: HOST,
     port: 0,
     directory: storeDir,
     silent: true,
-    allowMismatchedSignatures: true,
     configureBuckets: [{ name: BUCKET }],
   });
   const { port: objectPort } = await objects.run();
