@@ -68,6 +68,19 @@ class Rig {
     app->input().pointerUp(1, p);
     harness->step();
   }
+  // Exact content points, each phase followed by a frame.
+  void down(engine::Point p) {
+    app->input().pointerDown(1, p);
+    harness->step();
+  }
+  void move(engine::Point p) {
+    app->input().pointerMove(1, p);
+    harness->step();
+  }
+  void up(engine::Point p) {
+    app->input().pointerUp(1, p);
+    harness->step();
+  }
   std::size_t sceneLayerCount() const { return app->stage().sceneLayer()->numChildren(); }
 
   TempFolder folder;
