@@ -36,10 +36,13 @@ ProgramRun run(const fs::path& dir, const std::string& command) {
 std::string walkScript() {
   struct Step {
     const char *button, *menu, *tile, *activity;
+    // The menu button acts on release, so no tap of it reaches the interstitial the menu
+    // shows on return: one more tap closes it.
+    bool closeAd = false;
   };
   const Step steps[] = {
       {"identify", "identify_menu", "counting", "LearnCounting"},
-      {"trace", "menu_page", "number", "fennick"},
+      {"trace", "menu_page", "number", "fennick", true},
       {"write", "menu_write", "big", "write"},
       {"writeWord", "menu_writeword", "e", "word_write"},
       {"magic", "menu_magic", "city", "magicPaint"},
@@ -64,6 +67,7 @@ std::string walkScript() {
       << "\nexpect-scene " << st.activity << "\n"
       << "screenshot " << st.activity << ".png\n"
       << "tap menu\nwait 50\nexpect-scene " << st.menu << "\n"
+      << (st.closeAd ? "tap 512 342\nwait 50\n" : "")
       << "tap home\nwait 50\nexpect-scene back\n";
     first = false;
   }
