@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "activities/paint/magicPaint.h"
 #include "activities/paint/puzzle.h"
 #include "shell/scene_registry.h"
 
@@ -7,6 +8,7 @@ namespace shell {
 
 void registerPaintScenes(App& app) {
   using namespace activities::paint;
+  app.scenes().registerScene("magicPaint", [&app] { return std::make_unique<MagicPaint>(app); });
   app.scenes().registerScene("puzzle", [&app] { return std::make_unique<Puzzle>(app); });
 }
 
