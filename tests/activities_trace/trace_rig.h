@@ -56,6 +56,7 @@ inline const std::vector<std::string>& drawTypes() {
 
 struct RigOptions {
   bool render = false;
+  int width = 1024, height = 684;  // the window
   bool simulator = false;
   std::string deviceName = "Android";
   std::string dataDir;  // empty: a fresh folder of the rig's own
@@ -72,6 +73,8 @@ class Rig {
     o.virtualClock = true;
     o.virtualAudio = true;
     o.render = options.render;
+    o.width = options.width;
+    o.height = options.height;
     o.simulator = options.simulator;
     o.deviceName = options.deviceName;
     o.resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
