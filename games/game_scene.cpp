@@ -49,7 +49,7 @@ void GameScene::createStep() {
   }
   built_ = true;
   onBuild();
-  state().backButtonStatus = options_.word;
+  if (!options_.word.empty()) state().backButtonStatus = options_.word;
 }
 
 void GameScene::cleanUp() {

@@ -33,7 +33,7 @@ namespace games {
 class GameRandom;
 
 struct GameShellOptions {
-  std::string word = "identify";            // backButtonStatus while the game runs
+  std::string word = "identify";            // backButtonStatus while it runs ("": left alone)
   std::string menuScene = "identify_menu";  // where the menu button goes
   std::size_t linkElement = 2;              // gotoLevelArr element a launch link sets
   bool inertButtonInLinkMode = false;       // else no button at all under a launch link
