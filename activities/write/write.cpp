@@ -48,6 +48,7 @@ void WriteScene::onBuild() {
     showLetter();
   });
   makeMenuButton(904, 110);
+  if (menuButton()) menuButton()->name = "menu";
 
   entries_.clear();
   const std::string& type = state().writeType;

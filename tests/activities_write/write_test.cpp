@@ -213,7 +213,7 @@ TEST(Write, BackKeyWordIsLeftAloneAndTheMenuButtonSetsRate) {
   rig.go("write");
   EXPECT_EQ(rig.app->state().backButtonStatus, "rate");
   rig.app->state().backButtonStatus = "something";
-  rig.tap("menuButton");
+  rig.tap("menu");
   EXPECT_EQ(rig.harness->currentScene(), "menu_write");
   EXPECT_EQ(rig.app->state().backButtonStatus, "rate");
   // The group outlives the visit, empty and unmasked.
@@ -228,7 +228,7 @@ TEST(Write, LaunchLinkLeavesNoMenuButton) {
   rig.file("bigalphabet.xml", alphabet({boxLetter("A", kThree)}));
   rig.app->state().writeType = "big";
   rig.go("write");
-  EXPECT_EQ(rig.harness->find("menuButton"), nullptr);
+  EXPECT_EQ(rig.harness->find("menu"), nullptr);
   rig.stroke({{330, 342}, kA, kB, kC});
   EXPECT_EQ(rig.plays("clapping.mp3"), 1);
 }
