@@ -9,6 +9,7 @@ void Canvas::draw(const DisplayPtr& object) {
 void Canvas::invalidate() {
   if (committed_ != record_.size()) {
     committed_ = record_.size();
+    ++version_;
     markDisplayChanged();
   }
 }
@@ -18,11 +19,13 @@ void Canvas::clear() {
   committed_ = 0;
   drawnCount = 0;
   needsFullRedraw = true;
+  ++version_;
   markDisplayChanged();
 }
 
 void Canvas::redrawAll() {
   needsFullRedraw = true;
+  ++version_;
   markDisplayChanged();
 }
 

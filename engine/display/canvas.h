@@ -34,6 +34,8 @@ class Canvas : public DisplayObject {
   // due to be drawn. The renderer updates drawnCount.
   std::size_t committedCount() const { return committed_; }
   std::size_t drawnCount = 0;
+  // Changes whenever what the canvas shows may change (drawing committed, cleared, redrawn).
+  std::uint64_t version() const { return version_; }
   bool needsFullRedraw = true;
 
   double width() const override { return boxWidth_; }
@@ -44,6 +46,7 @@ class Canvas : public DisplayObject {
   double boxWidth_ = 0, boxHeight_ = 0;
   std::vector<DisplayPtr> record_;
   std::size_t committed_ = 0;
+  std::uint64_t version_ = 1;
 };
 
 }  // namespace engine

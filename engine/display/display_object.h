@@ -7,6 +7,7 @@
 // scales by xScale, yScale (negative mirrors). Groups have no box of their own: their
 // children are placed relative to the group's origin, and their bounds are the children's.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,6 +85,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   // Scratch space owned by the renderer (cached textures and the like).
   std::shared_ptr<void> renderCache;
+  // Changes each time the object is put into a group (added or moved in the drawing
+  // order), so the renderer can tell a restacked object from one that stayed put.
+  std::uint64_t stackStamp() const { return stackStamp_; }
 
  protected:
   explicit DisplayObject(Kind kind) : kind_(kind) {}
@@ -99,6 +103,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   Group* parent_ = nullptr;
   Stage* stage_ = nullptr;
   bool removed_ = false;
+  std::uint64_t stackStamp_ = 0;
 };
 
 using DisplayPtr = std::shared_ptr<DisplayObject>;

@@ -20,6 +20,8 @@ void Group::insert(std::size_t index, const DisplayPtr& child) {
   index = std::min(index, children_.size());
   children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
   child->parent_ = this;
+  static std::uint64_t stamps = 0;
+  child->stackStamp_ = ++stamps;
   child->setStage(stage());
   markDisplayChanged();
 }

@@ -1,10 +1,31 @@
 #include "engine/render/render_device.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/core/log.h"
 
 namespace engine {
+
+namespace {
+
+// Mesa's software rasteriser starts a thread per core; past about four they cost more CPU
+// than they save at our frame sizes. Its threads also outlive every test under the leak
+// checker, which can then crash while it stops them at exit, so sanitizer builds rasterise
+// on the drawing thread. The user's own setting wins.
+void setRasteriserThreads() {
+  if (std::getenv("LP_NUM_THREADS")) return;
+#if defined(__SANITIZE_ADDRESS__)
+  const int threads = 0;
+#else
+  const int threads = std::clamp(SDL_GetCPUCount(), 1, 4);
+#endif
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
+}
+
+}  // namespace
 
 Result<std::unique_ptr<RenderDevice>> RenderDevice::create(const RenderDeviceOptions& options) {
   std::unique_ptr<RenderDevice> dev(new RenderDevice());
@@ -18,6 +39,8 @@ Result<std::unique_ptr<RenderDevice>> RenderDevice::create(const RenderDeviceOpt
       return Error{std::string("cannot start video: ") + SDL_GetError()};
     dev->ownsVideo_ = true;
   }
+
+  setRasteriserThreads();
 
   // Keeps the GL library loaded for the rest of the process (one reference is never given
   // back): loading a driver again for each window is slow, and drivers leave memory behind

@@ -8,8 +8,11 @@
 
 #include "engine/core/log.h"
 #include "engine/render/cairo_painter.h"
+#include "engine/render/damage_tracker.h"
 #include "engine/render/filters.h"
+#include "engine/render/geometry.h"
 #include "engine/render/gpu_texture.h"
+#include "engine/render/shape_key.h"
 #include "engine/text/text_engine.h"
 
 namespace engine {
@@ -27,51 +30,6 @@ constexpr double kSurfaceKeepLow = 0.75, kSurfaceKeepHigh = 1.5;
 constexpr int kRasterPad = 2;
 // Unused picture textures are freed after this many drawn frames.
 constexpr std::uint64_t kImageIdleFrames = 600;
-
-struct IRect {
-  int x = 0, y = 0, w = 0, h = 0;
-  bool empty() const { return w <= 0 || h <= 0; }
-};
-
-IRect intersect(const IRect& a, const IRect& b) {
-  const int x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-  const int x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-  return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-}
-
-IRect unite(const IRect& a, const IRect& b) {
-  if (a.empty()) return b;
-  if (b.empty()) return a;
-  const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
-IRect outerRect(const Bounds& b) {
-  if (b.empty()) return {};
-  const double x0 = std::floor(b.xMin), y0 = std::floor(b.yMin);
-  const double x1 = std::ceil(b.xMax), y1 = std::ceil(b.yMax);
-  const double lim = 1e8;
-  if (!(std::fabs(x0) < lim && std::fabs(y0) < lim && std::fabs(x1) < lim && std::fabs(y1) < lim))
-    return {};
-  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-          static_cast<int>(y1 - y0)};
-}
-
-bool axisAligned(const Matrix& m) {
-  return std::fabs(m.b) < 1e-9 && std::fabs(m.c) < 1e-9 && m.a > 0 && m.d > 0;
-}
-
-double scaleX(const Matrix& m) {
-  return std::hypot(m.a, m.b);
-}
-double scaleY(const Matrix& m) {
-  return std::hypot(m.c, m.d);
-}
-
-bool within(double ratio, double lo, double hi) {
-  return ratio >= lo && ratio <= hi;
-}
 
 SDL_BlendFactor sdlFactor(BlendFactor f) {
   switch (f) {
@@ -106,70 +64,6 @@ SDL_BlendMode compose(SDL_BlendFactor cs, SDL_BlendFactor cd, SDL_BlendFactor as
 
 Uint8 byte(double v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
-}
-
-// The area an object paints in its own space (children included for groups).
-Bounds drawBounds(const DisplayObject& o) {
-  if (CairoPainter::isShape(o.kind())) return CairoPainter::shapeBounds(o);
-  if (o.kind() == Kind::Container) return o.localBox();
-  if (const auto* g = dynamic_cast<const Group*>(&o)) {
-    Bounds b;
-    for (const auto& c : g->children()) b.add(c->localTransform().applyToBox(drawBounds(*c)));
-    return b;
-  }
-  return o.localBox();
-}
-
-// Everything about a shape that changes its pixels, apart from where it is drawn.
-void shapeKey(const DisplayObject& o, std::vector<double>& k, std::string& s) {
-  k.clear();
-  s.clear();
-  const Bounds box = o.localBox();
-  k.insert(k.end(), {box.xMin, box.yMin, box.xMax, box.yMax});
-  auto paint = [&k](const Paint& p) {
-    k.insert(k.end(),
-             {p.color.r, p.color.g, p.color.b, p.color.a, p.isGradient ? 1.0 : 0.0, p.color2.r,
-              p.color2.g, p.color2.b, p.color2.a, static_cast<double>(p.direction)});
-  };
-  auto color = [&k](const Color& c) { k.insert(k.end(), {c.r, c.g, c.b, c.a}); };
-  switch (o.kind()) {
-    case Kind::Rect:
-    case Kind::RoundedRect: {
-      const auto& r = static_cast<const Rect&>(o);
-      k.push_back(r.cornerRadius);
-      paint(r.fill);
-      color(r.strokeColor);
-      k.push_back(r.strokeWidth);
-      break;
-    }
-    case Kind::Circle: {
-      const auto& c = static_cast<const Circle&>(o);
-      k.push_back(c.radius);
-      paint(c.fill);
-      color(c.strokeColor);
-      k.push_back(c.strokeWidth);
-      break;
-    }
-    case Kind::Line: {
-      const auto& l = static_cast<const Line&>(o);
-      color(l.color);
-      k.push_back(l.strokeWidth);
-      for (Point p : l.points()) k.insert(k.end(), {p.x, p.y});
-      break;
-    }
-    case Kind::Text: {
-      const auto& t = static_cast<const Text&>(o);
-      const TextStyle& st = t.style;
-      k.insert(k.end(),
-               {st.fontSize, st.wrapWidth, static_cast<double>(st.align), st.bold ? 1.0 : 0.0});
-      s = t.text.get();
-      s.push_back('\0');
-      s += st.font;
-      break;
-    }
-    default:
-      break;
-  }
 }
 
 }  // namespace
@@ -208,6 +102,7 @@ struct ObjectCache {
   std::vector<double> key;
   std::string textKey;
   double lastSx = -1, lastSy = -1;
+  std::uint64_t rasterFrame = 0;  // the frame whose first draw chose the raster
   // Layers of groups that only grow
   CairoSurfacePtr layer;
   GpuTexture layerTex;
@@ -256,6 +151,9 @@ struct Renderer::Impl {
   std::vector<double> scratchKey;
   std::string scratchText;
   std::unordered_map<std::string, std::weak_ptr<RasterEntry>> sharedRasters;
+  DamageTracker damage;
+  // The screen as last drawn: frames repaint only its damaged parts, then copy it out.
+  GpuTexture frameTarget;
 
   Impl(Renderer& s, SDL_Renderer* renderer, const TextEngine* text)
       : self(s),
@@ -275,6 +173,13 @@ struct Renderer::Impl {
     // Keeps what the target holds in proportion to the source's alpha (masks).
     bmMaskIn = compose(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDFACTOR_ZERO,
                        SDL_BLENDFACTOR_SRC_ALPHA);
+  }
+
+  // Waits until the driver has drawn everything asked of it.
+  void finish() {
+    using GlFinish = void (*)();
+    static const auto fn = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
+    if (fn) fn();
   }
 
   SDL_BlendMode blendFor(const BlendMode& m) const {
@@ -493,9 +398,11 @@ struct Renderer::Impl {
       v[i].tex_coord = {uv[i][0], uv[i][1]};
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    if (tex)
+    if (tex) {
       SDL_SetTextureBlendMode(tex, blend);
-    else
+      // Drawn pixel for pixel, nearest sampling gives the same pixels for less work.
+      SDL_SetTextureScaleMode(tex, snap ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    } else
       SDL_SetRenderDrawBlendMode(r, blend);
     SDL_RenderGeometry(r, tex, v, 4, indices, 6);
   }
@@ -589,13 +496,20 @@ struct Renderer::Impl {
       return std::fabs(e.wantSx / sx - 1) < 1e-6 && std::fabs(e.wantSy / sy - 1) < 1e-6;
     };
     const bool exact = sameLook && isExact(*c.raster);
-    const bool steady = sx == c.lastSx && sy == c.lastSy;
     bool reuse = exact;
-    if (!exact && sameLook && !steady)  // still changing size: keep it while it is close
-      reuse = within(c.raster->wantSx / sx, kRasterKeepLow, kRasterKeepHigh) &&
-              within(c.raster->wantSy / sy, kRasterKeepLow, kRasterKeepHigh);
-    c.lastSx = sx;
-    c.lastSy = sy;
+    if (sameLook && c.rasterFrame == frame) {
+      // Drawn again in the same frame (another damaged rectangle, a capture): the same
+      // texture, so every part of the frame matches.
+      reuse = true;
+    } else {
+      const bool steady = sx == c.lastSx && sy == c.lastSy;
+      if (!exact && sameLook && !steady)  // still changing size: keep it while it is close
+        reuse = within(c.raster->wantSx / sx, kRasterKeepLow, kRasterKeepHigh) &&
+                within(c.raster->wantSy / sy, kRasterKeepLow, kRasterKeepHigh);
+      c.lastSx = sx;
+      c.lastSy = sy;
+    }
+    c.rasterFrame = frame;
     if (!reuse) {
       c.raster = rasterFor(o, area, sx, sy, straightLine);
       c.key = scratchKey;
@@ -603,7 +517,10 @@ struct Renderer::Impl {
       if (!c.raster) return;
     }
     const RasterEntry& e = *c.raster;
-    if (!isExact(e)) inexactDrawn = true;
+    if (!isExact(e)) {
+      inexactDrawn = true;
+      damage.markUnsettled(o);
+    }
 
     SDL_Color color{byte(a), byte(a), byte(a), byte(a)};
     if (o.kind() == Kind::Text) {
@@ -689,13 +606,7 @@ struct Renderer::Impl {
       const Bounds box = g.localBox();
       if (box.empty()) return;
       if (axisAligned(m)) {
-        const Bounds dev = m.applyToBox(box);
-        // Edges rounded to the nearest pixel, as a filled rectangle would cover them.
-        IRect clip{static_cast<int>(std::lround(dev.xMin)), static_cast<int>(std::lround(dev.yMin)),
-                   0, 0};
-        clip.w = static_cast<int>(std::lround(dev.xMax)) - clip.x;
-        clip.h = static_cast<int>(std::lround(dev.yMax)) - clip.y;
-        clip = intersect(clip, visibleRect());
+        const IRect clip = intersect(containerClip(m, box), visibleRect());
         if (clip.empty()) return;
         const Target saved = cur;
         cur.hasClip = true;
@@ -769,14 +680,14 @@ struct Renderer::Impl {
     const Bounds used{0, 0, static_cast<double>(region.w), static_cast<double>(region.h)};
     const float au = static_cast<float>(region.w) / alpha.width();
     const float av = static_cast<float>(region.h) / alpha.height();
-    quad(alpha.get(), Matrix{}, used, 0, 0, au, av, {255, 255, 255, 255}, bmMaskIn, false);
+    quad(alpha.get(), Matrix{}, used, 0, 0, au, av, {255, 255, 255, 255}, bmMaskIn, true);
     setTarget(saved);
     const Bounds dest{static_cast<double>(region.x), static_cast<double>(region.y),
                       static_cast<double>(region.x + region.w),
                       static_cast<double>(region.y + region.h)};
     const float cu = static_cast<float>(region.w) / content.width();
     const float cv = static_cast<float>(region.h) / content.height();
-    quad(content.get(), Matrix{}, dest, 0, 0, cu, cv, {255, 255, 255, 255}, blendFor(blend), false);
+    quad(content.get(), Matrix{}, dest, 0, 0, cu, cv, {255, 255, 255, 255}, blendFor(blend), true);
     releaseTarget(std::move(content));
     releaseTarget(std::move(alpha));
   }
@@ -983,7 +894,9 @@ bool Renderer::renderFrame() {
   if (w <= 0 || h <= 0) return false;  // minimised
   const bool changed = forceNext_ || lastGeneration_ != displayGeneration() || w != lastOutputW_ ||
                        h != lastOutputH_;
-  if (!changed && !impl_->settlePending) return false;
+  Impl& im = *impl_;
+  if (!changed && !im.settlePending) return false;
+  const bool full = forceNext_ || w != lastOutputW_ || h != lastOutputH_;
   forceNext_ = false;
   lastGeneration_ = displayGeneration();
   lastOutputW_ = w;
@@ -991,16 +904,45 @@ bool Renderer::renderFrame() {
   const Viewport vp = Viewport::fillAndCrop(w, h);
   stage_.setVisibleArea(vp.visibleContent());
 
-  Impl& im = *impl_;
   ++im.frame;
   im.inexactDrawn = false;
-  im.setTarget(Impl::Target{
-      nullptr, w, h, false, {}, Bounds{0, 0, static_cast<double>(w), static_cast<double>(h)}});
+  const IRect screen{0, 0, w, h};
+  if (!im.frameTarget || im.frameTarget.width() != w || im.frameTarget.height() != h) {
+    im.frameTarget = im.makeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    im.damage.reset();
+    if (!im.frameTarget)
+      im.reportOnce("frame-target", "no frame target; drawing every frame whole");
+  }
+  if (full) im.damage.reset();
+  // Collected even when everything is repainted, so the next frame knows what is where.
+  std::vector<IRect> rects = im.damage.collect(stage_.root(), vp.matrix(), screen);
+  if (!damageTracking_ || !im.frameTarget) rects = {screen};
+  if (rects.empty()) {
+    im.settlePending = false;
+    return false;
+  }
+
   SDL_Renderer* r = device_.renderer();
-  SDL_SetRenderDrawColor(r, byte(clearColor_.r), byte(clearColor_.g), byte(clearColor_.b), 255);
-  SDL_RenderClear(r);
-  im.drawObject(stage_.root(), vp.matrix(), 1.0);
+  SDL_Texture* target = im.frameTarget.get();
+  const Bounds world{0, 0, static_cast<double>(w), static_cast<double>(h)};
+  for (const IRect& rc : rects) {
+    im.setTarget(Impl::Target{target, w, h, true, rc, world});
+    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(r, byte(clearColor_.r), byte(clearColor_.g), byte(clearColor_.b), 255);
+    const SDL_Rect sr{rc.x, rc.y, rc.w, rc.h};
+    SDL_RenderFillRect(r, &sr);
+    im.drawObject(stage_.root(), vp.matrix(), 1.0);
+    stats_.pixelsRepainted += static_cast<std::uint64_t>(rc.area());
+  }
+  im.setTarget(Impl::Target{nullptr, w, h, false, {}, world});
+  if (target) {
+    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(r, target, nullptr, nullptr);
+  }
   SDL_RenderPresent(r);
+  // Headless, nothing paces the driver: without waiting it queues frames faster than it
+  // rasterises them, and its queue grows without bound.
+  if (device_.headless()) im.finish();
   // Shapes drawn from a texture of another size get one more frame once they stop
   // changing, so they end up sharp.
   im.settlePending = im.inexactDrawn;
@@ -1008,6 +950,20 @@ bool Renderer::renderFrame() {
   im.sweepSharedRasters();
   ++stats_.framesDrawn;
   return true;
+}
+
+Result<Pixels> Renderer::readFrame() {
+  Impl& im = *impl_;
+  if (!im.frameTarget) return Error{"no frame drawn yet"};
+  const int w = im.frameTarget.width(), h = im.frameTarget.height();
+  const Impl::Target saved = im.cur;
+  im.setTarget(Impl::Target{im.frameTarget.get(), w, h, false, {}, {}});
+  Pixels px(w, h);
+  const int rc = SDL_RenderReadPixels(device_.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32,
+                                      px.rgba.data(), w * 4);
+  im.setTarget(saved);
+  if (rc != 0) return Error{std::string("cannot read pixels: ") + SDL_GetError()};
+  return px;
 }
 
 void Renderer::attach(FrameLoop& loop) {
@@ -1029,6 +985,7 @@ void Renderer::handleEvent(const SDL_Event& event) {
     dropCaches(stage_.root());
     impl_->imageTextures.clear();
     impl_->sharedRasters.clear();
+    impl_->frameTarget.reset();
     targetsReset();
   } else if (event.type == SDL_WINDOWEVENT) {
     switch (event.window.event) {
@@ -1048,6 +1005,7 @@ void Renderer::handleEvent(const SDL_Event& event) {
 
 void Renderer::targetsReset() {
   ++impl_->targetsEpoch;
+  impl_->damage.reset();
   impl_->targetPool.clear();
   forceNext_ = true;
 }

@@ -10,7 +10,9 @@
 // redrawn from their record when it is lost. All textures hold premultiplied alpha.
 //
 // Nothing is drawn when nothing changed: renderFrame() compares the display generation
-// and the output size with the last frame it drew.
+// and the output size with the last frame it drew. A frame repaints only the rectangles
+// the damage tracker finds changed, into a frame target that keeps the screen, and shows
+// that with one copy; a new size, lost targets or requestRedraw() repaint it whole.
 
 #include <SDL2/SDL.h>
 
@@ -34,10 +36,11 @@ class Renderer {
  public:
   struct Stats {
     std::uint64_t framesDrawn = 0;
-    std::uint64_t rasterisations = 0;  // vector and text textures made
-    std::uint64_t layerUploads = 0;    // rectangles uploaded for growOnly layers
-    std::uint64_t layerRebuilds = 0;   // growOnly layers painted again from their first child
-    std::uint64_t canvasReplays = 0;   // full redraws of a canvas from its record
+    std::uint64_t rasterisations = 0;   // vector and text textures made
+    std::uint64_t layerUploads = 0;     // rectangles uploaded for growOnly layers
+    std::uint64_t layerRebuilds = 0;    // growOnly layers painted again from their first child
+    std::uint64_t canvasReplays = 0;    // full redraws of a canvas from its record
+    std::uint64_t pixelsRepainted = 0;  // output pixels cleared and drawn again
   };
 
   // `text` draws Text objects (without it they are skipped); it must outlive the renderer.
@@ -49,7 +52,14 @@ class Renderer {
   // Draws and presents the stage if anything changed since the last frame drawn (display
   // generation, output size, lost targets, requestRedraw). Answers whether it drew.
   bool renderFrame();
+  // Repaints the whole screen at the next frame.
   void requestRedraw() { forceNext_ = true; }
+  // On (the default), a frame repaints only what changed; off, every drawn frame repaints
+  // the whole screen (to compare with).
+  void setDamageTracking(bool on) { damageTracking_ = on; }
+  bool damageTracking() const { return damageTracking_; }
+  // What the last frame put on screen (premultiplied RGBA at output size).
+  Result<Pixels> readFrame();
 
   // Hooks renderFrame() into the loop's Render phase; undone by detach() or destruction.
   void attach(FrameLoop& loop);
@@ -108,6 +118,7 @@ class Renderer {
   std::uint64_t lastGeneration_ = 0;
   int lastOutputW_ = -1, lastOutputH_ = -1;
   bool forceNext_ = true;
+  bool damageTracking_ = true;
   Color clearColor_{0, 0, 0, 1};
   Stats stats_;
 };

@@ -1,0 +1,287 @@
+#include "engine/render/damage_tracker.h"
+
+#include <bit>
+#include <string>
+
+#include "engine/display/canvas.h"
+#include "engine/display/group.h"
+#include "engine/display/image.h"
+#include "engine/display/text.h"
+#include "engine/render/cairo_painter.h"
+#include "engine/render/shape_key.h"
+
+namespace engine {
+
+namespace {
+
+// Pixels of margin around what an object covers: anti-aliased edges, pictures moved onto
+// whole pixels, shapes rasterised with a border.
+constexpr int kImageMargin = 2;
+constexpr int kShapeMargin = 4;
+
+class Hasher {
+ public:
+  void add(std::uint64_t v) {
+    h_ ^= v + 0x9e3779b97f4a7c15ULL + (h_ << 6) + (h_ >> 2);
+    h_ *= 0xff51afd7ed558ccdULL;
+    h_ ^= h_ >> 33;
+  }
+  void add(double v) { add(std::bit_cast<std::uint64_t>(v + 0.0)); }
+  void add(const std::string& s) {
+    add(static_cast<std::uint64_t>(s.size()));
+    add(static_cast<std::uint64_t>(std::hash<std::string>{}(s)));
+  }
+  void add(const Matrix& m) {
+    for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty}) add(v);
+  }
+  void add(const Bounds& b) {
+    for (double v : {b.xMin, b.yMin, b.xMax, b.yMax}) add(v);
+  }
+  void add(const Color& c) {
+    for (float v : {c.r, c.g, c.b, c.a}) add(static_cast<double>(v));
+  }
+  void add(const IRect& r) {
+    for (int v : {r.x, r.y, r.w, r.h}) add(static_cast<std::uint64_t>(static_cast<unsigned>(v)));
+  }
+  std::uint64_t value() const { return h_; }
+
+ private:
+  std::uint64_t h_ = 0x84222325cbf29ce4ULL;
+};
+
+void hashBlend(Hasher& h, const BlendMode& b) {
+  h.add(static_cast<std::uint64_t>(b.kind));
+  h.add(static_cast<std::uint64_t>(b.src));
+  h.add(static_cast<std::uint64_t>(b.dst));
+}
+
+// What an object's own pixels depend on, apart from its transform, alpha and place.
+void hashContent(Hasher& h, const DisplayObject& o) {
+  h.add(static_cast<std::uint64_t>(o.kind()));
+  h.add(o.localBox());
+  if (o.kind() == Kind::Image) {
+    const auto& img = static_cast<const Image&>(o);
+    h.add(img.path());
+    h.add(img.tint.get());
+    const Filter& f = img.filter;
+    h.add(static_cast<std::uint64_t>(f.kind));
+    h.add(f.intensity);
+    for (double v : {img.srcX.get(), img.srcY.get(), img.srcW.get(), img.srcH.get()}) h.add(v);
+  } else if (CairoPainter::isShape(o.kind())) {
+    thread_local std::vector<double> k;
+    thread_local std::string s;
+    shapeKey(o, k, s);
+    for (double v : k) h.add(v);
+    h.add(s);
+    if (o.kind() == Kind::Text) h.add(static_cast<const Text&>(o).color.get());
+  } else if (o.kind() == Kind::Canvas) {
+    const auto& cv = static_cast<const Canvas&>(o);
+    h.add(cv.version());
+    h.add(static_cast<std::uint64_t>(cv.committedCount()));
+  }
+}
+
+void hashMask(Hasher& h, const Group& g) {
+  h.add(g.maskPath.get());
+  for (double v : {g.maskX.get(), g.maskY.get(), g.maskScaleX.get(), g.maskScaleY.get()}) h.add(v);
+  h.add(static_cast<std::uint64_t>(g.growOnly));
+}
+
+// An object and everything under it, relative to its parent.
+void hashSubtree(Hasher& h, const DisplayObject& o) {
+  h.add(static_cast<std::uint64_t>(o.isVisible.get()));
+  if (!o.isVisible) return;
+  h.add(o.alpha.get());
+  h.add(o.localTransform());
+  hashBlend(h, o.blendMode);
+  h.add(o.stackStamp());
+  hashContent(h, o);
+  if (const auto* g = dynamic_cast<const Group*>(&o)) {
+    hashMask(h, *g);
+    h.add(static_cast<std::uint64_t>(g->numChildren()));
+    for (const auto& c : g->children()) hashSubtree(h, *c);
+  }
+}
+
+// Where an object is drawn: transform to device pixels, alpha, blend and order.
+Hasher placed(const DisplayObject& o, const Matrix& m, double a, std::uint64_t stack) {
+  Hasher h;
+  h.add(m);
+  h.add(a);
+  hashBlend(h, o.blendMode);
+  h.add(stack);
+  return h;
+}
+
+IRect deviceRect(const Matrix& m, const Bounds& local, int margin) {
+  return grown(outerRect(m.applyToBox(local)), margin);
+}
+
+}  // namespace
+
+void DamageTracker::reset() {
+  records_.clear();
+  unsettled_.clear();
+  full_ = true;
+}
+
+std::vector<IRect> DamageTracker::collect(const DisplayObject& root, const Matrix& toDevice,
+                                          IRect screen) {
+  ++frame_;
+  damage_.clear();
+  screen_ = screen;
+  walk(root, toDevice, 1.0, screen, 0);
+  for (auto it = records_.begin(); it != records_.end();) {
+    if (it->second.seen != frame_) {
+      damage(it->second.rect);
+      it = records_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  unsettled_.clear();
+  if (full_) {
+    full_ = false;
+    return {screen};
+  }
+  return damage_;
+}
+
+void DamageTracker::walk(const DisplayObject& o, const Matrix& parent, double parentAlpha,
+                         const IRect& clip, std::uint64_t stack) {
+  if (!o.isVisible) return;
+  const double a = parentAlpha * o.alpha;
+  if (a <= 0) return;
+  const Matrix m = parent * o.localTransform();
+  {
+    Hasher s;
+    s.add(stack);
+    s.add(o.stackStamp());
+    stack = s.value();
+  }
+  const auto* g = dynamic_cast<const Group*>(&o);
+  if (!g) {
+    Hasher h = placed(o, m, a, stack);
+    hashContent(h, o);
+    const bool shape = CairoPainter::isShape(o.kind());
+    const Bounds local = shape ? CairoPainter::shapeBounds(o) : o.localBox();
+    note(o, intersect(deviceRect(m, local, shape ? kShapeMargin : kImageMargin), clip), h.value());
+    return;
+  }
+  // Drawn through an off-screen target: tracked whole.
+  auto unit = [&](const Bounds& local) {
+    Hasher h = placed(o, m, a, stack);
+    h.add(static_cast<std::uint64_t>(o.kind()));
+    hashMask(h, *g);
+    if (g->kind() == Kind::Container) h.add(g->localBox());
+    for (const auto& c : g->children()) hashSubtree(h, *c);
+    note(o, intersect(deviceRect(m, local, kImageMargin), clip), h.value());
+  };
+  if (!g->maskPath.get().empty()) {
+    unit(drawBounds(*g));
+    return;
+  }
+  IRect inner = clip;
+  if (g->kind() == Kind::Container) {
+    const Bounds box = g->localBox();
+    if (box.empty()) return;
+    if (!axisAligned(m)) {
+      unit(box);
+      return;
+    }
+    inner = intersect(containerClip(m, box), clip);
+    if (inner.empty()) return;
+  }
+  if (g->growOnly) {
+    Hasher h = placed(o, m, a, stack);
+    h.add(inner);
+    walkLayer(*g, m, a, inner, h.value());
+    return;
+  }
+  for (const auto& c : g->children()) walk(*c, m, a, inner, stack);
+}
+
+void DamageTracker::walkLayer(const Group& g, const Matrix& m, double, const IRect& clip,
+                              std::uint64_t hash) {
+  const auto& kids = g.children();
+  auto [it, made] = records_.try_emplace(&g);
+  Record& r = it->second;
+  bool appended = !made && r.hash == hash && r.kids.size() <= kids.size();
+  for (std::size_t i = 0; appended && i < r.kids.size(); ++i) appended = kids[i].get() == r.kids[i];
+  if (appended) {
+    // Only new children: they paint over what the layer already shows.
+    IRect added;
+    for (std::size_t i = r.kids.size(); i < kids.size(); ++i) {
+      const DisplayObject& c = *kids[i];
+      r.kids.push_back(&c);
+      if (!c.isVisible || c.alpha <= 0) continue;
+      added = unite(added, deviceRect(m * c.localTransform(), drawBounds(c), kShapeMargin));
+    }
+    added = intersect(added, clip);
+    damage(added);
+    r.rect = unite(r.rect, added);
+  } else {
+    if (!made) damage(r.rect);
+    r.rect = intersect(deviceRect(m, drawBounds(g), kShapeMargin), clip);
+    r.hash = hash;
+    r.kids.clear();
+    for (const auto& c : kids) r.kids.push_back(c.get());
+    damage(r.rect);
+  }
+  if (unsettled_.count(&g)) damage(r.rect);
+  r.seen = frame_;
+}
+
+void DamageTracker::note(const DisplayObject& o, IRect rect, std::uint64_t hash) {
+  auto [it, made] = records_.try_emplace(&o);
+  Record& r = it->second;
+  if (made || r.hash != hash || !(r.rect == rect)) {
+    if (!made) damage(r.rect);
+    damage(rect);
+  } else if (unsettled_.count(&o)) {
+    damage(rect);
+  }
+  r.rect = rect;
+  r.hash = hash;
+  r.seen = frame_;
+  r.kids.clear();
+}
+
+void DamageTracker::damage(const IRect& r) {
+  const IRect c = intersect(r, screen_);
+  if (!c.empty()) addRect(damage_, c);
+}
+
+void DamageTracker::addRect(std::vector<IRect>& rects, IRect r) {
+  if (r.empty()) return;
+  // Overlapping or touching rectangles become one, until none touch.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (auto it = rects.begin(); it != rects.end(); ++it) {
+      if (!intersect(grown(*it, 1), r).empty()) {
+        r = unite(*it, r);
+        rects.erase(it);
+        merged = true;
+        break;
+      }
+    }
+  }
+  rects.push_back(r);
+  // Too many: join the two that waste the fewest pixels when joined.
+  while (rects.size() > kMaxRects) {
+    std::size_t bi = 0, bj = 1;
+    long long best = -1;
+    for (std::size_t i = 0; i < rects.size(); ++i)
+      for (std::size_t j = i + 1; j < rects.size(); ++j) {
+        const long long waste =
+            unite(rects[i], rects[j]).area() - rects[i].area() - rects[j].area();
+        if (best < 0 || waste < best) best = waste, bi = i, bj = j;
+      }
+    const IRect joined = unite(rects[bi], rects[bj]);
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));
+    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bi));
+    addRect(rects, joined);
+  }
+}
+
+}  // namespace engine

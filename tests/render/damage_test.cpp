@@ -1,0 +1,310 @@
+// Frames that repaint only what changed must show what a whole redraw shows. Each case
+// scripts a few frames; after every frame the frame target is compared, pixel by pixel,
+// with the stage drawn afresh into a new target.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/render/damage_tracker.h"
+#include "render_fixture.h"
+
+namespace engine::testing {
+namespace {
+
+// The largest difference of any channel of any pixel; -1 when a picture is missing.
+int largestDifference(const Pixels& a, const Pixels& b) {
+  if (a.width != b.width || a.height != b.height || a.rgba.empty()) return -1;
+  int worst = 0;
+  for (std::size_t i = 0; i < a.rgba.size(); ++i)
+    worst = std::max(worst, std::abs(int{a.rgba[i]} - int{b.rgba[i]}));
+  return worst;
+}
+
+class DamageTest : public RenderTest {
+ public:
+  using RenderTest::device;
+  using RenderTest::renderer;
+  using RenderTest::screen;
+  using RenderTest::stage;
+  using RenderTest::writePng;
+};
+
+class DamageScale2Test : public DamageTest {
+ protected:
+  void SetUp() override { SetUpScene(2048, 1368); }
+};
+
+// Builds a scene on the stage and answers what changes at each frame.
+using Script = std::function<std::function<void(int frame)>(DamageTest& t)>;
+
+struct Case {
+  const char* name;
+  Script script;
+};
+
+std::string gradientPicture(DamageTest& t) {
+  return t.writePng("picture.png", 96, 64, [](int x, int y) {
+    return Color{x / 95.f, y / 63.f, 0.5f, (x + y) % 7 == 0 ? 0.5f : 1.f};
+  });
+}
+
+const Case kCases[] = {
+    {"shapes move, turn, fade, hide and go",
+     [](DamageTest& t) {
+       auto bg = t.stage->newImageRect(nullptr, gradientPicture(t), 1024, 684);
+       bg->x = 512;
+       bg->y = 342;
+       auto a = t.stage->newCircle(nullptr, 200, 200, 30);
+       a->fill = Paint::solid({1, 0, 0, 0.8f});
+       auto b = t.stage->newRoundedRect(nullptr, 400, 300, 120, 50, 12);
+       b->fill = Paint::gradient(kBlue, kGreen);
+       b->strokeColor = kWhite;
+       b->strokeWidth = 3;
+       auto c = t.stage->newRect(nullptr, 700, 500, 40, 40);
+       auto l = t.stage->newLine(nullptr, {100, 600}, {300, 640});
+       l->strokeWidth = 6;
+       return std::function<void(int)>([=](int f) {
+         a->x = 200 + f * 13.3;
+         a->xScale = 1 + f * 0.07;
+         b->rotation = f * 11.0;
+         b->alpha = 1 - f * 0.06;
+         c->isVisible = f % 3 != 0;
+         l->append({300.0 + f * 10, 600.0 - f * 7});
+         if (f == 8) c->removeSelf();
+       });
+     }},
+    {"restacked overlapping pictures",
+     [](DamageTest& t) {
+       const std::string pic = gradientPicture(t);
+       std::vector<ImagePtr> cards;
+       for (int i = 0; i < 4; ++i) {
+         auto img = t.stage->newImage(nullptr, pic);
+         img->x = 300 + i * 30;
+         img->y = 300 + i * 20;
+         img->tint = Color{1, 1 - i * 0.2f, 1, 1};
+         cards.push_back(img);
+       }
+       return std::function<void(int)>([=](int f) {
+         // Two moves in one frame, so no card's neighbour alone tells the new order.
+         cards[static_cast<std::size_t>(f % 4)]->toFront();
+         cards[static_cast<std::size_t>((f + 2) % 4)]->toFront();
+         if (f == 5) cards[1]->toBack();
+       });
+     }},
+    {"mask swelling over moving content",
+     [](DamageTest& t) {
+       const std::string mask = t.writePng("mask.png", 60, 60, [](int x, int y) {
+         const double d = std::hypot(x - 29.5, y - 29.5);
+         return Color{1, 1, 1, d < 28 ? 1.f : 0.f};
+       });
+       auto g = t.stage->newGroup();
+       EXPECT_TRUE(t.stage->setMask(*g, mask));
+       g->maskX = 500;
+       g->maskY = 300;
+       auto r = t.stage->newRect(g.get(), 480, 300, 80, 80);
+       r->fill = Paint::solid(kGreen);
+       auto ink = t.stage->newGroup(g.get());
+       ink->growOnly = true;
+       return std::function<void(int)>([=, &t](int f) {
+         g->maskScaleX = 1 + f * 0.1;
+         g->maskScaleY = 1 + f * 0.05;
+         r->x = 480 + f * 4;
+         auto dab = t.stage->newCircle(ink.get(), 470 + f * 6, 290, 6);
+         dab->fill = Paint::solid(kRed);
+       });
+     }},
+    {"clipping containers, straight and turned",
+     [](DamageTest& t) {
+       auto straight = t.stage->newContainer(nullptr, 200, 120);
+       straight->x = 300;
+       straight->y = 200;
+       auto inside = t.stage->newCircle(straight.get(), 0, 0, 50);
+       inside->fill = Paint::solid(kBlue);
+       auto turned = t.stage->newContainer(nullptr, 160, 100);
+       turned->x = 700;
+       turned->y = 450;
+       auto img = t.stage->newImage(turned.get(), gradientPicture(t));
+       return std::function<void(int)>([=](int f) {
+         inside->x = -120 + f * 25;  // in and out of the box
+         straight->boxWidth = 200 - f * 8;
+         turned->rotation = f * 9.0;
+         img->y = -20 + f * 4;
+       });
+     }},
+    {"blends over a picture",
+     [](DamageTest& t) {
+       auto bg = t.stage->newImageRect(nullptr, gradientPicture(t), 1024, 684);
+       bg->x = 512;
+       bg->y = 342;
+       auto mul = t.stage->newRect(nullptr, 200, 200, 150, 150);
+       mul->fill = Paint::solid({0.5f, 0.8f, 0.2f, 1});
+       mul->blendMode = BlendMode::multiply();
+       auto add = t.stage->newCircle(nullptr, 600, 300, 70);
+       add->fill = Paint::solid({0.3f, 0.1f, 0.4f, 1});
+       add->blendMode = BlendMode::add();
+       auto custom = t.stage->newRect(nullptr, 800, 500, 100, 100);
+       custom->blendMode = BlendMode::custom(BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha);
+       return std::function<void(int)>([=](int f) {
+         mul->x = 200 + f * 20;
+         add->y = 300 + f * 9;
+         custom->alpha = 0.3 + f * 0.05;
+         if (f == 6) add->blendMode = BlendMode::normal();
+       });
+     }},
+    {"canvas drawn into, cleared and redrawn",
+     [](DamageTest& t) {
+       auto canvas = t.stage->newCanvas(nullptr, 400, 300);
+       canvas->x = 400;
+       canvas->y = 350;
+       auto over = t.stage->newCircle(nullptr, 300, 300, 25);
+       over->fill = Paint::solid(kWhite);
+       return std::function<void(int)>([=, &t](int f) {
+         auto dot = Circle::make(12);
+         dot->x = -150 + f * 30;
+         dot->y = -100 + f * 15;
+         dot->fill = Paint::solid({1, 0.5f, 0, 1});
+         canvas->draw(dot);
+         canvas->invalidate();
+         if (f == 6) canvas->clear();
+         if (f == 9) t.renderer->targetsReset();
+         over->x = 300 + f * 20;
+       });
+     }},
+    {"ink that grows, then starts again",
+     [](DamageTest& t) {
+       auto ink = t.stage->newGroup();
+       ink->growOnly = true;
+       auto cover = t.stage->newRect(nullptr, 600, 400, 100, 100);
+       cover->fill = Paint::solid({0, 0, 1, 0.5f});
+       return std::function<void(int)>([=, &t](int f) {
+         for (int i = 0; i < 3; ++i) {
+           auto dab = t.stage->newCircle(ink.get(), 300 + f * 25 + i * 8, 350 + f * 6, 9);
+           dab->fill = Paint::solid(kRed);
+         }
+         t.stage->newLine(ink.get(), {300.0 + f * 25, 350}, {320.0 + f * 25, 380});
+         if (f == 7) ink->children().front()->removeSelf();
+         if (f == 9) ink->x = 15;
+       });
+     }},
+    {"labels and nested alpha",
+     [](DamageTest& t) {
+       auto g = t.stage->newGroup();
+       auto label =
+           t.stage->newText(g.get(), "one", 300, 200, TextStyle{.font = "", .fontSize = 40});
+       auto other = t.stage->newText(g.get(), "static", 600, 200);
+       other->color = kGreen;
+       auto frame = t.stage->newImage(g.get(), gradientPicture(t));
+       frame->x = 500;
+       frame->y = 500;
+       return std::function<void(int)>([=](int f) {
+         label->text = std::string(static_cast<std::size_t>(1 + f % 5), 'w');
+         label->color = Color{1, f * 0.1f, 0, 1};
+         g->alpha = f == 4 ? 0.5 : 1.0;
+         g->y = f == 8 ? 10 : 0;
+         frame->srcX = f * 4;
+         frame->srcY = 0;
+         frame->srcW = 48;
+         frame->srcH = 48;
+       });
+     }},
+};
+
+void checkCases(DamageTest& t, int frames) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    t.renderer.reset();
+    t.stage = std::make_unique<Stage>();
+    t.stage->setTextMeasurer(sharedText().measurer());
+    t.renderer = std::make_unique<Renderer>(*t.device, *t.stage, &sharedText());
+    t.stage->setImageProbe(t.renderer->imageProbe());
+    auto step = c.script(t);
+    for (int f = 0; f < frames; ++f) {
+      SCOPED_TRACE("frame " + std::to_string(f));
+      step(f);
+      t.renderer->renderFrame();
+      auto shown = t.renderer->readFrame();
+      ASSERT_TRUE(shown.ok()) << shown.error();
+      EXPECT_LE(largestDifference(*shown, t.screen()), 1);
+    }
+  }
+}
+
+TEST_F(DamageTest, RepaintingWhatChangedLooksLikeAWholeRedraw) {
+  checkCases(*this, 11);
+}
+
+TEST_F(DamageScale2Test, RepaintingWhatChangedLooksLikeAWholeRedraw) {
+  checkCases(*this, 6);
+}
+
+TEST_F(DamageTest, AFrameRepaintsOnlyAroundWhatMoved) {
+  stage->newRect(nullptr, 512, 342, 1024, 684)->fill = Paint::solid({0.2f, 0.3f, 0.4f, 1});
+  auto dot = stage->newCircle(nullptr, 100, 100, 10);
+  renderer->renderFrame();
+  const std::uint64_t screenPixels = 1024 * 684;
+  EXPECT_EQ(renderer->stats().pixelsRepainted, screenPixels);
+  auto before = renderer->stats().pixelsRepainted;
+  dot->x = 110;
+  EXPECT_TRUE(renderer->renderFrame());
+  // Old and new place with a margin: about 30 × 28 pixels, far from the whole screen.
+  const auto repainted = renderer->stats().pixelsRepainted - before;
+  EXPECT_GT(repainted, 20u * 20u);
+  EXPECT_LT(repainted, 40u * 40u);
+
+  struct Whole {
+    const char* why;
+    std::function<void()> cause;
+  };
+  const Whole wholes[] = {
+      {"targets lost", [&] { renderer->targetsReset(); }},
+      {"window resized",
+       [&] {
+         SDL_Event e{};
+         e.type = SDL_WINDOWEVENT;
+         e.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+         renderer->handleEvent(e);
+       }},
+      {"asked for", [&] { renderer->requestRedraw(); }},
+      {"tracking off", [&] { renderer->setDamageTracking(false), dot->x = dot->x + 1; }},
+  };
+  for (const Whole& w : wholes) {
+    SCOPED_TRACE(w.why);
+    w.cause();
+    before = renderer->stats().pixelsRepainted;
+    EXPECT_TRUE(renderer->renderFrame());
+    EXPECT_EQ(renderer->stats().pixelsRepainted - before, screenPixels);
+  }
+  // A change nobody can see presents nothing.
+  renderer->setDamageTracking(true);
+  renderer->renderFrame();
+  auto hidden = stage->newRect(nullptr, 300, 300, 10, 10);
+  hidden->isVisible = false;
+  EXPECT_FALSE(renderer->renderFrame());
+  hidden->x = 400;
+  EXPECT_FALSE(renderer->renderFrame());
+}
+
+TEST(DamageRects, OverlappingRectanglesMergeAndTheCountStaysSmall) {
+  std::vector<IRect> rects;
+  DamageTracker::addRect(rects, {0, 0, 10, 10});
+  DamageTracker::addRect(rects, {5, 5, 10, 10});  // overlaps: one rectangle
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_EQ(rects[0], (IRect{0, 0, 15, 15}));
+  DamageTracker::addRect(rects, {15, 0, 5, 5});  // touches: joined too
+  EXPECT_EQ(rects.size(), 1u);
+  for (int i = 0; i < 10; ++i) DamageTracker::addRect(rects, {100 + i * 50, 300, 10, 10});
+  EXPECT_LE(rects.size(), DamageTracker::kMaxRects);
+  // Every added rectangle is still covered.
+  for (int i = 0; i < 10; ++i) {
+    const IRect r{100 + i * 50, 300, 10, 10};
+    bool covered = false;
+    for (const IRect& m : rects) covered = covered || intersect(m, r) == r;
+    EXPECT_TRUE(covered) << i;
+  }
+}
+
+}  // namespace
+}  // namespace engine::testing
