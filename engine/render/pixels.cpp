@@ -2,6 +2,10 @@
 
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+
+#include "engine/storage/files.h"
+
 namespace engine {
 
 Color Pixels::color(int x, int y) const {
@@ -11,8 +15,33 @@ Color Pixels::color(int x, int y) const {
   return {p[0] / 255.f / a, p[1] / 255.f / a, p[2] / 255.f / a, a};
 }
 
-Status savePng(const Pixels& pixels, const std::string& path) {
-  if (pixels.empty()) return Error{"nothing to save to " + path};
+namespace {
+
+// An SDL stream that appends whatever is written to a string.
+SDL_RWops* stringWriter(std::string& out) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &out;
+  rw->size = [](SDL_RWops*) -> Sint64 { return -1; };
+  rw->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t n) -> size_t {
+    static_cast<std::string*>(self->hidden.unknown.data1)
+        ->append(static_cast<const char*>(data), size * n);
+    return n;
+  };
+  rw->close = [](SDL_RWops* self) -> int {
+    SDL_FreeRW(self);
+    return 0;
+  };
+  return rw;
+}
+
+}  // namespace
+
+Result<std::string> encodePng(const Pixels& pixels) {
+  if (pixels.empty()) return Error{"nothing to encode: empty picture"};
   SDL_Surface* s =
       SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!s) return Error{std::string("cannot make a surface: ") + SDL_GetError()};
@@ -27,10 +56,20 @@ Status savePng(const Pixels& pixels, const std::string& path) {
       q[3] = static_cast<std::uint8_t>(a);
     }
   }
-  const int rc = IMG_SavePNG(s, path.c_str());
+  std::string out;
+  SDL_RWops* rw = stringWriter(out);
+  const int rc = rw ? IMG_SavePNG_RW(s, rw, 1) : -1;
   SDL_FreeSurface(s);
-  if (rc != 0) return Error{"cannot write " + path + ": " + IMG_GetError()};
-  return {};
+  if (rc != 0 || out.empty()) return Error{std::string("cannot encode a PNG: ") + IMG_GetError()};
+  return out;
+}
+
+Status savePng(const Pixels& pixels, const std::string& path) {
+  if (pixels.empty()) return Error{"nothing to save to " + path};
+  auto png = encodePng(pixels);
+  if (!png) return Error{png.error() + " for " + path};
+  // Like every record: a private file that replaces the old one only once fully on disk.
+  return writeFileAtomically(path, *png);
 }
 
 Result<Pixels> loadImageFile(const std::string& path) {

@@ -27,8 +27,11 @@ struct Pixels {
   Color color(int x, int y) const;
 };
 
-// PNG files hold straight alpha; these convert on the way.
+// PNG files hold straight alpha; these convert on the way. Saving writes a private file
+// (0600) atomically: the old file stays until the new one is whole on disk, and a failed
+// write (a full disk) is an error.
 Status savePng(const Pixels& pixels, const std::string& path);
+Result<std::string> encodePng(const Pixels& pixels);
 Result<Pixels> loadImageFile(const std::string& path);  // any format SDL_image decodes
 
 }  // namespace engine
