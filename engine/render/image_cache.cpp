@@ -6,13 +6,16 @@ namespace engine {
 
 namespace {
 
-// Modification time in ns, mixed with the size; false when the file is missing.
+// Modification time in ns, mixed with the size and the file's inode; false when the file
+// is missing.
 bool fileStamp(const std::string& path, std::int64_t& stamp) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) return false;
   stamp = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-  // Two writes within the file system's time granularity still differ when sizes do.
+  // Two writes within the file system's time granularity still differ when sizes do, or
+  // when the second replaced the file (atomic writes make a new one).
   stamp ^= static_cast<std::int64_t>(st.st_size) << 1;
+  stamp ^= static_cast<std::int64_t>(st.st_ino) << 40;
   return true;
 }
 
