@@ -1,7 +1,10 @@
 #include "shell/scene_registry.h"
+#include "videos/video_listing.h"
 
 namespace shell {
 
-void registerVideoScenes(App&) {}
+void registerVideoScenes(App& app) {
+  videos::registerVideoListing(app);
+}
 
 }  // namespace shell

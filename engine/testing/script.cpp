@@ -99,6 +99,10 @@ Result<Script> parseScript(std::string_view text, std::string source) {
       if (t.empty()) return fail("type needs some text");
       step.kind = StepKind::Type;
       step.text = t;
+    } else if (cmd == "goto-scene") {
+      if (rest.empty()) return fail("goto-scene needs a name");
+      step.kind = StepKind::GotoScene;
+      step.text = rest;
     } else if (cmd == "expect-scene" || cmd == "expect-object" || cmd == "screenshot") {
       if (rest.empty()) return fail(std::string(cmd) + " needs a name");
       step.kind = cmd == "expect-scene"    ? StepKind::ExpectScene
@@ -145,6 +149,10 @@ Status runScript(Harness& h, const Script& script, const ScriptOptions& options)
         break;
       case StepKind::Type:
         h.type(s.text);
+        break;
+      case StepKind::GotoScene:
+        if (!h.scenes().gotoScene(s.text)) return fail("no scene named \"" + s.text + "\"");
+        h.step();
         break;
       case StepKind::ExpectScene:
         if (h.currentScene() != s.text)

@@ -6,6 +6,7 @@
 //   drag X1 Y1 X2 Y2 MS     press at 1, move to 2 over MS, release
 //   key back                a key down and up ("back", or any key name)
 //   type TEXT               text input, the rest of the line as it stands
+//   goto-scene NAME         go to the registered scene NAME (one frame runs the change)
 //   expect-scene NAME       the scene showing is NAME
 //   expect-object NAME      an object NAME is visible on screen
 //   screenshot FILE         the window as PNG; relative paths are under the output folder
@@ -31,6 +32,7 @@ struct ScriptStep {
     Drag,
     Key,
     Type,
+    GotoScene,
     ExpectScene,
     ExpectObject,
     Screenshot

@@ -12,7 +12,7 @@ import core  # noqa: E402
 TOOLS_NEEDED = ["text2wave", "sox", "lame", "fluidsynth"]
 RECIPE_MODULES = ["recipes_credits", "recipes_shell", "recipes_games", "recipes_signin",
                   "recipes_sounds", "recipes_data", "recipes_trace", "recipes_write",
-                  "recipes_spell", "recipes_paint"]
+                  "recipes_spell", "recipes_paint", "recipes_videos"]
 
 
 def main():
