@@ -9,6 +9,7 @@
 #include "shell/home_screen.h"
 #include "shell/launch_links.h"
 #include "shell/messages.h"
+#include "shell/release_button.h"
 
 namespace shell {
 
@@ -79,15 +80,9 @@ bool newGameBtnTouch(App& app, engine::TouchEvent& touch) {
 bool hlpGameBtnTouch(App& app, engine::TouchEvent& touch) {
   auto& menu = app.module<LaunchMenu>();
   if (!menu.screen) return true;
-  if (touch.phase == engine::TouchPhase::Began) {
-    app.input().setFocus(touch.target);
-    menu.screen->cancelHelpOpening();
-  } else if (touch.phase == engine::TouchPhase::Ended) {
-    app.input().setFocus(nullptr);
-    if (!menu.isMenuLeaving) menu.screen->scheduleHelpPages();
-  } else if (touch.phase == engine::TouchPhase::Cancelled) {
-    app.input().setFocus(nullptr);
-  }
+  if (touch.phase == engine::TouchPhase::Began) menu.screen->cancelHelpOpening();
+  if (releasedWithFocus(app.input(), touch) && !menu.isMenuLeaving)
+    menu.screen->scheduleHelpPages();
   return true;
 }
 

@@ -1,28 +1,16 @@
 #pragma once
-// Buttons that act when the finger is lifted: they take the touch focus on press and give it
-// up on release or cancel, so the release reaches them wherever the finger went.
+// The shell's buttons that act when the finger is lifted follow the engine's rule: they act
+// on the lift of a touch that began on them, wherever the finger went.
 
 #include "engine/display/events.h"
 #include "engine/input/input.h"
+#include "engine/input/release_button.h"
 
 namespace shell {
 
-// Does the focus bookkeeping; answers true when the finger was lifted (time to act).
+// Answers true when the finger that pressed this button was lifted (time to act).
 inline bool releasedWithFocus(engine::Input& input, const engine::TouchEvent& touch) {
-  switch (touch.phase) {
-    case engine::TouchPhase::Began:
-      input.setFocus(touch.target);
-      return false;
-    case engine::TouchPhase::Moved:
-      return false;
-    case engine::TouchPhase::Cancelled:
-      input.setFocus(nullptr);
-      return false;
-    case engine::TouchPhase::Ended:
-      input.setFocus(nullptr);
-      return true;
-  }
-  return false;
+  return engine::releasedOnButton(input, touch);
 }
 
 }  // namespace shell

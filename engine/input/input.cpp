@@ -31,9 +31,16 @@ double distance(Point a, Point b) {
 
 Input::Input(Stage& stage, const Clock& clock) : stage_(stage), clock_(clock) {
   removalObserver_ = stage_.addRemovalObserver([this](DisplayObject& o) {
-    if (active_ && active_->focusRaw == &o) {
-      active_->focus.reset();
-      active_->focusRaw = nullptr;
+    if (!active_) return;
+    ActiveTouch& t = *active_;
+    if (t.focusRaw == &o) {
+      t.focus.reset();
+      t.focusRaw = nullptr;
+      t.orphaned = true;
+    }
+    if (t.beganOn == &o || t.pressed == &o) {
+      t.beganOn = t.pressed = nullptr;
+      t.orphaned = true;
     }
   });
 }
@@ -46,7 +53,10 @@ Input::~Input() {
 
 void Input::pointerDown(std::int64_t finger, Point at) {
   if (active_) return;  // one finger at a time
-  active_ = ActiveTouch{finger, nextTouchId_++, at, at, {}, nullptr};
+  active_ = ActiveTouch{};
+  active_->finger = finger;
+  active_->id = nextTouchId_++;
+  active_->start = active_->last = at;
   dispatchTouch(TouchPhase::Began, at);
 }
 
@@ -61,8 +71,9 @@ void Input::pointerUp(std::int64_t finger, Point at) {
   active_->last = at;
   const Point start = active_->start;
   dispatchTouch(TouchPhase::Ended, at);
+  const bool orphaned = active_->orphaned;
   active_.reset();
-  if (distance(start, at) <= kTapSlop) dispatchTap(at);
+  if (!orphaned && distance(start, at) <= kTapSlop) dispatchTap(at);
 }
 
 void Input::pointerCancel(std::int64_t finger) {
@@ -82,6 +93,16 @@ void Input::setFocus(DisplayObject* object) {
   active_->focus = object ? object->weak_from_this() : std::weak_ptr<DisplayObject>{};
 }
 
+void Input::setPressed(DisplayObject* object, std::int64_t touchId) {
+  if (!active_ || active_->id != touchId || active_->orphaned) return;
+  active_->pressed = object && !object->isRemoved() ? object : nullptr;
+}
+
+bool Input::wasPressedOn(const DisplayObject* object, std::int64_t touchId) const {
+  return object && active_ && active_->id == touchId && !active_->orphaned &&
+         active_->pressed == object;
+}
+
 DisplayObject* Input::focus() const {
   if (!active_) return nullptr;
   DisplayPtr f = active_->focus.lock();
@@ -98,6 +119,8 @@ void Input::dispatchTouch(TouchPhase phase, Point at) {
   ev.id = active_->id;
   ev.timeMs = clock_.nowMs();
 
+  // What the touch began on has gone: the rest of it belongs to nothing on screen.
+  if (active_->orphaned) return;
   // A focused touch goes to its object alone, wherever the finger is.
   if (DisplayPtr f = active_->focus.lock(); f && !f->isRemoved()) {
     if (auto listener = f->onTouch) {
@@ -111,7 +134,16 @@ void Input::dispatchTouch(TouchPhase phase, Point at) {
     if (o->isRemoved() || !o->onTouch) continue;
     auto listener = o->onTouch;  // the call may drop the object's own copy
     ev.target = o.get();
-    if (listener(ev)) return;
+    if (listener(ev)) {
+      if (phase == TouchPhase::Began && active_) {
+        // A press that removed its own object has used the touch up.
+        if (o->isRemoved())
+          active_->orphaned = true;
+        else
+          active_->beganOn = o.get();
+      }
+      return;
+    }
     // A listener may have made this touch's focus for an object; it rules from now on,
     // but this phase has been offered where it was.
     if (!active_) return;

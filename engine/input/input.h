@@ -9,6 +9,11 @@
 // no object takes goes to the screen-wide touch listeners. Focus belongs to the touch: it
 // ends with it, and when its object is removed.
 //
+// A touch is owned by what it began on: the object whose listener took its "began", the
+// touch's focus, and a release button's press (release_button.h). When one of them is
+// removed while the finger is down, the rest of that touch (moves, end, cancel and its tap)
+// goes nowhere: it is never offered to what lies under the finger on the next screen.
+//
 // Tap: a finger that goes up (not cancelled) within kTapSlop content units of where it went
 // down, however long it stayed down. Taps go to onTap listeners under the release point,
 // topmost first, then to the screen-wide tap listeners; touch and tap listeners are
@@ -96,6 +101,12 @@ class Input {
   // Focus for the touch that is down (ignored when no finger is down). nullptr gives it up.
   void setFocus(DisplayObject* object);
   DisplayObject* focus() const;
+  // A release button's press: the touch that is down (`touchId`) began on `object`.
+  void setPressed(DisplayObject* object, std::int64_t touchId);
+  // Whether the touch that is down is `touchId` and began on `object`.
+  bool wasPressedOn(const DisplayObject* object, std::int64_t touchId) const;
+  // Whether the touch that is down has lost what it began on (the rest of it goes nowhere).
+  bool isTouchOrphaned() const { return active_ && active_->orphaned; }
 
   // Delivery by hand (the platform paths and the test harness use these). Return handled.
   bool deliverKey(const KeyEvent& event);
@@ -118,6 +129,10 @@ class Input {
     Point start, last;
     std::weak_ptr<DisplayObject> focus;
     const DisplayObject* focusRaw = nullptr;
+    // What the touch began on: the listener that took "began", and a release button's press.
+    const DisplayObject* beganOn = nullptr;
+    const DisplayObject* pressed = nullptr;
+    bool orphaned = false;
   };
 
   void dispatchTouch(TouchPhase phase, Point at);

@@ -5,6 +5,7 @@
 
 #include "engine/display/stage.h"
 #include "engine/input/input.h"
+#include "engine/input/release_button.h"
 
 namespace engine {
 
@@ -156,9 +157,9 @@ bool Alerts::onButtonTouch(std::uint64_t id, int index, TouchEvent& e) {
   auto it = open_.find(id);
   if (it == open_.end()) return true;
   DisplayObject& button = *it->second.buttons[static_cast<std::size_t>(index - 1)];
+  const bool lifted = releasedOnButton(input_, e, LiftArea::OverButton);
   switch (e.phase) {
     case TouchPhase::Began:
-      input_.setFocus(&button);
       it->second.tapPending = 0;
       setPressed(id, index, true);
       break;
@@ -166,9 +167,8 @@ bool Alerts::onButtonTouch(std::uint64_t id, int index, TouchEvent& e) {
       setPressed(id, index, inside(button, e));
       break;
     case TouchPhase::Ended: {
-      input_.setFocus(nullptr);
       setPressed(id, index, false);
-      if (!inside(button, e)) break;
+      if (!lifted) break;
       // A release near where the finger went down is followed by a tap at the same point;
       // the alert must still be there to take it, or it would reach what lies beneath.
       const double moved = std::hypot(e.x - e.xStart, e.y - e.yStart);
@@ -179,7 +179,6 @@ bool Alerts::onButtonTouch(std::uint64_t id, int index, TouchEvent& e) {
       break;
     }
     case TouchPhase::Cancelled:
-      input_.setFocus(nullptr);
       setPressed(id, index, false);
       break;
   }

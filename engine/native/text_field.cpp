@@ -4,6 +4,7 @@
 
 #include "engine/display/stage.h"
 #include "engine/input/input.h"
+#include "engine/input/release_button.h"
 #include "engine/native/keyboard.h"
 
 namespace engine {
@@ -75,22 +76,10 @@ void TextField::removeSelf() {
 }
 
 bool TextField::onTouch(TouchEvent& e) {
-  Input& input = keyboard_.input();
-  switch (e.phase) {
-    case TouchPhase::Began:
-      input.setFocus(view_.get());
-      break;
-    case TouchPhase::Moved:
-      break;
-    case TouchPhase::Ended: {
-      input.setFocus(nullptr);
-      const Point local = box_->contentToLocal({e.x, e.y});
-      if (box_->localBox().contains(local.x, local.y)) keyboard_.setFocus(this);
-      break;
-    }
-    case TouchPhase::Cancelled:
-      input.setFocus(nullptr);
-      break;
+  // The field takes the keyboard on the lift of a touch that began on it, over its box.
+  if (releasedOnButton(keyboard_.input(), e)) {
+    const Point local = box_->contentToLocal({e.x, e.y});
+    if (box_->localBox().contains(local.x, local.y)) keyboard_.setFocus(this);
   }
   return true;
 }

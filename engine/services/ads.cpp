@@ -1,5 +1,7 @@
 #include "engine/services/ads.h"
 
+#include <cstdint>
+
 #include "engine/core/log.h"
 
 namespace engine {
@@ -63,10 +65,12 @@ void Ads::draw() {
   veil_ = stage_.newRect(interstitial_.get(), cx, cy, area.width(), area.height());
   veil_->name = "adVeil";
   veil_->fill = Paint::solid(Color{0.12f, 0.12f, 0.16f, 1});
-  // Down and moves are swallowed; the lift closes the ad, so the lift never reaches a
-  // button under it. Nothing captured is used after close() removes the listener.
-  veil_->onTouch = [this](TouchEvent& e) {
-    if (e.phase == TouchPhase::Ended) close();
+  // Down and moves are swallowed; the lift of a touch that began on the card closes it, so
+  // the lift never reaches a button under it, and the lift of the tap that brought the ad up
+  // never takes it down. Nothing captured is used after close() removes the listener.
+  veil_->onTouch = [this, pressed = std::make_shared<std::int64_t>(0)](TouchEvent& e) {
+    if (e.phase == TouchPhase::Began) *pressed = e.id;
+    if (e.phase == TouchPhase::Ended && e.id == *pressed) close();
     return true;
   };
   veil_->onTap = [](TapEvent&) { return true; };

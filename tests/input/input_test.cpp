@@ -9,6 +9,7 @@
 #include "engine/core/clock.h"
 #include "engine/display/stage.h"
 #include "engine/input/hit_test.h"
+#include "engine/input/release_button.h"
 
 namespace engine {
 namespace {
@@ -205,32 +206,131 @@ TEST_F(InputTest, FocusKeepsTheTouchAndEndsWithIt) {
   EXPECT_EQ(log, (Log{"a:began", "a:other", "a:other", "b:began"}));
 }
 
-TEST_F(InputTest, FocusIsDroppedWhenItsObjectIsRemoved) {
+TEST_F(InputTest, TheRestOfATouchWhoseOwnerIsRemovedGoesNowhere) {
   struct Case {
     const char* name;
-    bool removeParent;
-  } cases[] = {{"the object itself", false}, {"its group", true}};
+    bool takesFocus;    // the owner holds the focus, or only took "began"
+    bool removeParent;  // its group is removed rather than the object itself
+    bool duringBegan;   // removed by its own "began" (a button that changes the screen)
+  } cases[] = {
+      {"focused object", true, false, false},
+      {"focused object's group", true, true, false},
+      {"object that took began", false, false, false},
+      {"its group", false, true, false},
+      {"focused object removed by its own press", true, false, true},
+      {"object removed by its own press", false, false, true},
+  };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     log.clear();
     auto under = box("under", 100, 100, 300, 300);
     listen(under);
+    under->onTap = [&](TapEvent&) {
+      log.push_back("under:tap");
+      return true;
+    };
+    int screen = 0;
+    const auto screenId = input.addTouchListener([&](TouchEvent&) { return ++screen, true; });
     auto g = stage.newGroup();
     auto a = box("a", 100, 100, 50, 50, g.get());
+    DisplayObject& removed = c.removeParent ? static_cast<DisplayObject&>(*g) : *a;
     a->onTouch = [&](TouchEvent& t) {
-      if (t.phase == TouchPhase::Began) input.setFocus(t.target);
+      if (t.phase == TouchPhase::Began && c.takesFocus) input.setFocus(t.target);
       log.push_back("a");
+      if (c.duringBegan) removed.removeSelf();
       return true;
     };
     input.pointerDown(1, {100, 100});
-    ASSERT_EQ(input.focus(), a.get());
-    (c.removeParent ? static_cast<DisplayObject&>(*g) : *a).removeSelf();
+    if (!c.duringBegan) removed.removeSelf();
     EXPECT_EQ(input.focus(), nullptr);
-    input.pointerMove(1, {120, 120});  // goes where the finger is
-    input.pointerUp(1, {120, 120});
-    EXPECT_EQ(log, (Log{"a", "under:moved", "under:ended"}));
+    EXPECT_TRUE(input.isTouchOrphaned());
+    input.pointerMove(1, {120, 120});
+    input.pointerUp(1, {105, 105});  // close enough for a tap
+    EXPECT_EQ(log, (Log{"a"})) << "never offered to what lies under the finger";
+    EXPECT_EQ(screen, 0);
+    input.pointerDown(1, {100, 100});  // the next touch is everyone's again
+    input.pointerCancel(1);
+    EXPECT_EQ(log, (Log{"a", "under:began", "under:cancelled"}));
+    input.removeListener(screenId);
     under->removeSelf();
   }
+}
+
+TEST_F(InputTest, ReleaseButtonsActOnlyForATouchThatBeganOnThem) {
+  struct Case {
+    const char* name;
+    Point down, slideTo, up;
+    LiftArea area;
+    std::vector<std::string> want;
+  } cases[] = {
+      {"press and lift on A", {100, 100}, {110, 110}, {110, 110}, LiftArea::Anywhere, {"A"}},
+      {"press A, slide off, lift anywhere",
+       {100, 100},
+       {300, 300},
+       {300, 300},
+       LiftArea::Anywhere,
+       {"A"}},
+      {"press A, slide onto B", {100, 100}, {500, 100}, {500, 100}, LiftArea::Anywhere, {"A"}},
+      {"press A, slide off, over-button lift",
+       {100, 100},
+       {300, 300},
+       {300, 300},
+       LiftArea::OverButton,
+       {}},
+      {"press A, slide off and back",
+       {100, 100},
+       {300, 300},
+       {100, 100},
+       LiftArea::OverButton,
+       {"A"}},
+      {"press the veil, slide onto A", {300, 300}, {100, 100}, {100, 100}, LiftArea::Anywhere, {}},
+      {"press the veil, slide onto B",
+       {300, 300},
+       {500, 100},
+       {500, 100},
+       LiftArea::OverButton,
+       {}},
+      {"press and lift on the veil", {300, 300}, {300, 300}, {300, 300}, LiftArea::Anywhere, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> acted;
+    auto veil = box("veil", 0, 0, 2000, 2000);
+    listen(veil);  // swallows every touch, and takes no focus
+    auto a = box("A", 100, 100, 100, 100);
+    auto b = box("B", 500, 100, 100, 100);
+    for (auto* button : {a.get(), b.get()}) {
+      button->onTouch = [&, button](TouchEvent& t) {
+        if (releasedOnButton(input, t, c.area)) acted.push_back(button->name);
+        return true;
+      };
+    }
+    input.pointerDown(1, c.down);
+    input.pointerMove(1, c.slideTo);
+    input.pointerUp(1, c.up);
+    EXPECT_EQ(acted, c.want);
+    EXPECT_EQ(input.focus(), nullptr);
+    for (auto* o : {veil.get(), a.get(), b.get()}) o->removeSelf();
+  }
+}
+
+TEST_F(InputTest, AReleaseButtonUnderTheLiftOfAScreenChangingPressDoesNotAct) {
+  // A button acts on press and its screen goes; the lift lands on the next screen's button.
+  bool acted = false;
+  auto next = box("next", 100, 100, 100, 100);
+  next->onTouch = [&](TouchEvent& t) { return acted = acted || releasedOnButton(input, t), true; };
+  auto page = stage.newGroup();
+  auto press = box("press", 100, 100, 100, 100, page.get());
+  press->onTouch = [&](TouchEvent& t) {
+    if (t.phase == TouchPhase::Began) page->removeSelf();
+    return true;
+  };
+  input.pointerDown(1, {100, 100});
+  input.pointerUp(1, {100, 100});
+  EXPECT_FALSE(acted);
+  input.pointerDown(1, {100, 100});  // a fresh press on it does
+  input.pointerUp(1, {100, 100});
+  EXPECT_TRUE(acted);
 }
 
 TEST_F(InputTest, ListenerRemovingObjectsBelowDuringDispatchIsSafe) {

@@ -36,13 +36,10 @@ ProgramRun run(const fs::path& dir, const std::string& command) {
 std::string walkScript() {
   struct Step {
     const char *button, *menu, *tile, *activity;
-    // The menu button acts on release, so no tap of it reaches the interstitial the menu
-    // shows on return: one more tap closes it.
-    bool closeAd = false;
   };
   const Step steps[] = {
       {"identify", "identify_menu", "counting", "LearnCounting"},
-      {"trace", "menu_page", "number", "fennick", true},
+      {"trace", "menu_page", "number", "fennick"},
       {"write", "menu_write", "big", "write"},
       {"writeWord", "menu_writeword", "e", "word_write"},
       {"magic", "menu_magic", "city", "magicPaint"},
@@ -66,8 +63,10 @@ std::string walkScript() {
       << "tap " << st.tile << "\nwait " << (std::string(st.activity) == "puzzle" ? 2650 : 2050)
       << "\nexpect-scene " << st.activity << "\n"
       << "screenshot " << st.activity << ".png\n"
-      << "tap menu\nwait 50\nexpect-scene " << st.menu << "\n"
-      << (st.closeAd ? "tap 512 342\nwait 50\n" : "")
+      << "tap menu\nwait 50\nexpect-scene " << st.menu
+      << "\n"
+      // The ad the menu shows after an activity stays until it is tapped.
+      << "wait 500\nexpect-object adVeil\ntap adVeil\nwait 50\n"
       << "tap home\nwait 50\nexpect-scene back\n";
     first = false;
   }

@@ -253,11 +253,13 @@ TEST_F(SectionMenus, TracePanelDeletesRecordingsAndKeepsTheFolders) {
   EXPECT_TRUE(harness->find("clear"));
 
   tap("clear");
-  // The panel takes touches that land on it: the tile under it stays put.
+  // The panel takes touches that land on it: the tile under it is never chosen.
   harness->press({512, 250});
   harness->release({512, 250});
-  harness->waitMs(300);
+  harness->waitMs(2100);
+  EXPECT_EQ(scene(), "menu_page");
   EXPECT_DOUBLE_EQ(harness->find("number")->y, 250);
+  EXPECT_TRUE(harness->find("deletePage"));
   tap("yes");
   EXPECT_FALSE(fs::exists(docs("recordings/capital/1.wav")));
   EXPECT_FALSE(fs::exists(docs("recordings/small/1.wav")));
@@ -274,6 +276,64 @@ TEST_F(SectionMenus, TracePanelDeletesRecordingsAndKeepsTheFolders) {
   harness->waitMs(2100);
   EXPECT_EQ(scene(), "fennick");
   EXPECT_EQ(st().drawType, "patterns");
+}
+
+// A touch belongs to what it began on: the lift of the menu button's press lands on the
+// Trace menu's delete button, and slides end on Yes; none of them may act.
+TEST_F(SectionMenus, TouchesActOnlyWhereTheyBegan) {
+  for (bool simulator : {true, false}) {  // the simulator shows no ad
+    SCOPED_TRACE(simulator ? "no ad" : "with the ad");
+    TearDown();
+    dataDir = makeTempDir();
+    start({.simulator = simulator});
+    fs::create_directories(docs("recordings/capital"));
+    std::ofstream(docs("recordings/capital/1.wav")) << "x";
+    goTo("menu_page");
+    tap("number");
+    harness->waitMs(2100);
+    ASSERT_EQ(scene(), "fennick");
+    const engine::Point menu = at("menu");
+    harness->press(menu);
+    ASSERT_EQ(scene(), "menu_page");
+    ASSERT_TRUE(harness->find("clear"));
+    ASSERT_TRUE(engine::Harness::centreOf(*harness->find("clear")).y > 0);
+    harness->release(menu);
+    harness->step();
+    EXPECT_FALSE(harness->find("deletePage")) << "the lift opened the delete panel";
+    // An ad brought up by that press stays until it is tapped.
+    EXPECT_EQ(app->ads().isShowing(), !simulator);
+    harness->waitMs(3000);
+    EXPECT_EQ(app->ads().isShowing(), !simulator);
+    if (!simulator) {
+      tap("adVeil");
+      EXPECT_FALSE(app->ads().isShowing());
+    }
+
+    // A slide from the panel onto Yes deletes nothing.
+    tap("clear");
+    harness->press({512, 250});
+    harness->moveTo(at("yes"));
+    harness->release(at("yes"));
+    EXPECT_TRUE(fs::exists(docs("recordings/capital/1.wav")));
+    EXPECT_TRUE(harness->find("deletePage"));
+    tap("no");
+  }
+}
+
+TEST_F(SectionMenus, ASlideFromTheRatePageVeilOntoExitDoesNothing) {
+  start();
+  goTo("menu_page");
+  shell::showRatePage(*app);
+  harness->step();
+  const engine::Point exit = at("exit");
+  harness->press({exit.x, exit.y - 150});  // on the veil above the panel's buttons
+  harness->moveTo(exit);
+  harness->release(exit);
+  harness->step();
+  EXPECT_FALSE(app->engine().exitRequested());
+  EXPECT_TRUE(shell::isRatePageUp(*app));
+  tap("exit");  // a press of its own does
+  EXPECT_TRUE(app->engine().exitRequested());
 }
 
 // Home -> menu: no ad; activity -> menu: one; home button -> home -> menu: none again.
