@@ -1,4 +1,4 @@
-# The account handler and its stored records (the session and app-global files).
+# The stored records: the session and app-global files, and the device id.
 add_library(fennick_records STATIC
   ${CMAKE_CURRENT_LIST_DIR}/device_id.cpp
   ${CMAKE_CURRENT_LIST_DIR}/jsonenc.cpp

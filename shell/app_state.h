@@ -16,9 +16,12 @@
 
 namespace parse {
 class ParseHandler;
+}  // namespace parse
+
+namespace signin {
 class DatabaseHandler;
 class UserRegistration;
-}  // namespace parse
+}  // namespace signin
 
 namespace shell {
 
@@ -63,8 +66,8 @@ struct AppState {
   // Modules held in globals (owned by the App).
   parse::ParseHandler* parseHandler = nullptr;
   Toast* toast = nullptr;
-  parse::DatabaseHandler* databaseHandler = nullptr;  // `DatabaseHandler`
-  parse::UserRegistration* userRegistration = nullptr;
+  signin::DatabaseHandler* databaseHandler = nullptr;  // `DatabaseHandler`
+  signin::UserRegistration* userRegistration = nullptr;
   ActivityIndicator* activityIndicatorModule = nullptr;  // `ActivityIndicator`
   std::shared_ptr<BusyOverlay> activityIndicator;        // the one busy overlay, or none
 

@@ -2,10 +2,7 @@
 
 #include "engine/core/log.h"
 #include "engine/display/stage.h"
-#include "parse/account_handler.h"
-#include "parse/database_handler.h"
 #include "parse/parse_handler.h"
-#include "parse/user_registration.h"
 #include "shell/activity_indicator.h"
 #include "shell/ads.h"
 #include "shell/app.h"
@@ -15,6 +12,9 @@
 #include "shell/notifications.h"
 #include "shell/system_events.h"
 #include "shell/toast.h"
+#include "signin/account_handler.h"
+#include "signin/database_handler.h"
+#include "signin/user_registration.h"
 
 namespace shell {
 
@@ -46,15 +46,15 @@ void EntryScript::main() {
 
   // 3. The modules, in their order.
   // The account handler reads the file key, the back-end keys and the device id itself.
-  st.parseHandler = &app_.module<parse::AccountHandler>().parseHandler();
+  st.parseHandler = &app_.module<signin::AccountHandler>().parseHandler();
   note("parseHandler");
   note("sql");  // the database binding is linked in; nothing to load
   st.toast = &app_.module<Toast>();
   note("toast");
   note("push");  // the push service is the App's; having it is its whole set-up
-  st.databaseHandler = &app_.module<parse::DatabaseHandler>();
+  st.databaseHandler = &app_.module<signin::DatabaseHandler>();
   note("DatabaseHandler");
-  st.userRegistration = &app_.module<parse::UserRegistration>();
+  st.userRegistration = &app_.module<signin::UserRegistration>();
   note("userRegistration");
   st.activityIndicatorModule = &app_.module<ActivityIndicator>();
   note("ActivityIndicator");

@@ -2,11 +2,11 @@
 
 #include "engine/core/log.h"
 #include "parse/parse_handler.h"
-#include "parse/user_registration.h"
 #include "shell/activity_indicator.h"
 #include "shell/app.h"
 #include "shell/entry.h"
 #include "shell/messages.h"
+#include "signin/user_registration.h"
 
 namespace shell {
 

@@ -7,14 +7,14 @@
 
 #include "app_rig.h"
 #include "engine/display/text.h"
-#include "parse/account_handler.h"
-#include "parse/database_handler.h"
 #include "parse/parse_handler.h"
-#include "parse/user_registration.h"
 #include "shell/activity_indicator.h"
 #include "shell/launch_menu.h"
 #include "shell/progress.h"
 #include "shell/rate_page.h"
+#include "signin/account_handler.h"
+#include "signin/database_handler.h"
+#include "signin/user_registration.h"
 
 namespace shell::testing {
 namespace {
@@ -72,7 +72,7 @@ TEST(StartUp, SignedInUserGetsTheLaunchMenuDuringTheLoadAndTheNotificationAfterI
                       "register onKeyEvent"});
   EXPECT_EQ(rig.stepAt("showUserSignupPage"), -1);
   EXPECT_FALSE(rig.st().userRegistration->isSignupPageUp());
-  EXPECT_FALSE(rig.app->module<parse::DatabaseHandler>().isOpen());
+  EXPECT_FALSE(rig.app->module<signin::DatabaseHandler>().isOpen());
   EXPECT_EQ(rig.app->module<EntryScript>().gate(), EntryScript::Gate::SignedIn);
 
   EXPECT_FALSE(rig.st().appState.appBg) << "the start background goes with the gate";
@@ -152,14 +152,14 @@ void storeSignedIn(AppRig& rig) {
 TEST(SignInGate, NotSignedInUserSeesTheStartBackgroundUnderEachPageUntilSuccess) {
   AppRig rig({.signedIn = false, .notification = R"({"custom":{"queryglobals":"1"}})"});
   rig.start();
-  parse::UserRegistration& reg = *rig.st().userRegistration;
+  signin::UserRegistration& reg = *rig.st().userRegistration;
   EntryScript& entry = rig.app->module<EntryScript>();
 
   EXPECT_EQ(entry.gate(), EntryScript::Gate::SigningIn);
   EXPECT_TRUE(reg.isSignupPageUp());
   EXPECT_TRUE(rig.find("signupPage"));
   EXPECT_TRUE(rig.find("start_bg"));
-  EXPECT_TRUE(rig.app->module<parse::DatabaseHandler>().isOpen()) << "the country list reads it";
+  EXPECT_TRUE(rig.app->module<signin::DatabaseHandler>().isOpen()) << "the country list reads it";
   EXPECT_EQ(launchMenuScreen(*rig.app), nullptr);
   // Handlers are there for the sign-in page too: the back key gives the rate page.
   EXPECT_GT(rig.stepAt("register onKeyEvent"), rig.stepAt("showUserSignupPage"));
@@ -200,7 +200,7 @@ TEST(SignInGate, NotSignedInUserSeesTheStartBackgroundUnderEachPageUntilSuccess)
   EXPECT_FALSE(rig.st().usersessiondata->isFreshApp());
   // ... and stored so.
   EXPECT_FALSE(rig.st().parseHandler->loadUserSessionData(kUser).isFreshApp());
-  EXPECT_FALSE(rig.app->module<parse::DatabaseHandler>().isOpen());
+  EXPECT_FALSE(rig.app->module<signin::DatabaseHandler>().isOpen());
 
   // The bottom message lasts 3000 ms (+200).
   rig.harness->waitMs(3100);
@@ -430,7 +430,7 @@ TEST(Settings, AMissingRegionSaysWhichRegionIsUsed) {
   auto none = engine::Settings::fromJson(nlohmann::json::object());
   ASSERT_TRUE(none);
   ::testing::internal::CaptureStderr();
-  const parse::BackendSettings b = parse::backendSettingsFrom(*none);
+  const parse::BackendSettings b = signin::backendSettingsFrom(*none);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(b.awsddbRegion, "ap-southeast-1");
   EXPECT_NE(
@@ -442,7 +442,7 @@ TEST(Settings, AMissingRegionSaysWhichRegionIsUsed) {
   auto given = engine::Settings::fromJson({{"awsddbRegion", "eu-west-1"}});
   ASSERT_TRUE(given);
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(parse::backendSettingsFrom(*given).awsddbRegion, "eu-west-1");
+  EXPECT_EQ(signin::backendSettingsFrom(*given).awsddbRegion, "eu-west-1");
   EXPECT_EQ(::testing::internal::GetCapturedStderr().find("awsddbRegion"), std::string::npos);
 }
 

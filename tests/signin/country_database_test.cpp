@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "parse/database_handler.h"
+#include "signin/database_handler.h"
 #include "tests/signin/signin_fixture.h"
 
 namespace signin_test {
@@ -57,10 +57,10 @@ TEST_F(CountryDatabaseTest, ListsStoredOrderWithoutTelCodeZero) {
                  {"India", "91", "IN"},
                  {"Nowhere", "0.0", "NW"},
                  {"Odd", "x1", "OD"}});
-  parse::DatabaseHandler db(*folders);
+  signin::DatabaseHandler db(*folders);
   db.init();
   ASSERT_TRUE(db.isOpen());
-  const std::vector<parse::CountryCode> expected = {
+  const std::vector<signin::CountryCode> expected = {
       {"Zambia", "+260", "ZM"}, {"India", "+91", "IN"}, {"Odd", "+x1", "OD"}};
   auto first = db.getCountryCodesList();
   EXPECT_EQ(first, expected);
@@ -74,7 +74,7 @@ TEST_F(CountryDatabaseTest, CopiedOnceAndKept) {
   std::stringstream original;
   original << in.rdbuf();
   {
-    parse::DatabaseHandler db(*folders);
+    signin::DatabaseHandler db(*folders);
     db.init();
     db.closeDb();
     db.closeDb();  // does nothing
@@ -85,7 +85,7 @@ TEST_F(CountryDatabaseTest, CopiedOnceAndKept) {
 
   // A newer file among the resources does not replace the copy.
   writeResource({{"Elsewhere", "999", "EW"}});
-  parse::DatabaseHandler again(*folders);
+  signin::DatabaseHandler again(*folders);
   again.init();
   ASSERT_TRUE(again.isOpen());
   auto list = again.getCountryCodesList();
@@ -97,11 +97,11 @@ TEST(ShippedCountryDatabase, StartsWithIndiaAndListsNoZeroCodes) {
   const std::string data = makeTempDir("signin-data");
   auto folders = engine::Folders::open({FENNICK_SOURCE_DIR "/assets", data});
   ASSERT_TRUE(folders) << folders.error();
-  parse::DatabaseHandler db(*folders);
+  signin::DatabaseHandler db(*folders);
   db.init();
   auto list = db.getCountryCodesList();
   ASSERT_GT(list.size(), 200u);
-  EXPECT_EQ(list[0], (parse::CountryCode{"India", "+91", "IN"}));
+  EXPECT_EQ(list[0], (signin::CountryCode{"India", "+91", "IN"}));
   for (const auto& c : list) {
     EXPECT_NE(c.code, "+0") << c.name;
     EXPECT_EQ(c.code.find('.'), std::string::npos) << c.name;

@@ -12,12 +12,12 @@
 
 #include "engine/display/text.h"
 #include "engine/testing/harness.h"
-#include "parse/account_handler.h"
-#include "parse/user_registration.h"
 #include "shell/app.h"
 #include "shell/entry.h"
 #include "shell/launch_menu.h"
 #include "shell/scene_registry.h"
+#include "signin/account_handler.h"
+#include "signin/user_registration.h"
 #include "tests/signin/signin_fixture.h"
 
 namespace signin_test {
@@ -121,7 +121,7 @@ class EndToEndTest : public ::testing::Test {
   void verifyToLaunchMenu(const std::string& code) {
     typeInto("otpField", code);
     tap("verifyOtp");
-    harness->waitMs(parse::UserRegistration::kVerifyDelayMs + 50);
+    harness->waitMs(signin::UserRegistration::kVerifyDelayMs + 50);
     ASSERT_TRUE(stepUntil([&] { return shell::launchMenuScreen(*app) != nullptr; }));
     EXPECT_EQ(textOf("msgText"), "OTP verification succesful");
     EXPECT_FALSE(harness->find("verifyOtpPage"));
@@ -133,7 +133,7 @@ class EndToEndTest : public ::testing::Test {
     const std::string fileKey = outboxStack->setting("activationfilekey");
     const std::string docs = app->folders().path(engine::BaseDir::Documents);
     const auto sessionFile =
-        app->module<parse::AccountHandler>().parseHandler().sessionFileName(userName);
+        app->module<signin::AccountHandler>().parseHandler().sessionFileName(userName);
     ASSERT_TRUE(sessionFile);
     const auto session = readRecordFile(docs + "/" + *sessionFile, fileKey);
     ASSERT_TRUE(session) << *sessionFile;
@@ -193,7 +193,7 @@ TEST_F(EndToEndTest, NewUserSignsInAndTheNextLaunchGoesStraightToTheLaunchMenu) 
   ASSERT_NO_FATAL_FAILURE(launch(device));
   ASSERT_TRUE(stepUntil([&] { return shell::launchMenuScreen(*app) != nullptr; }));
   EXPECT_EQ(gate(), shell::EntryScript::Gate::SignedIn);
-  EXPECT_FALSE(app->module<parse::UserRegistration>().isSignupPageUp());
+  EXPECT_FALSE(app->module<signin::UserRegistration>().isSignupPageUp());
   EXPECT_FALSE(harness->find("signupPage"));
   EXPECT_NE(textOf("msgText"), "OTP verification succesful");
   ASSERT_TRUE(app->state().usersessiondata);
@@ -218,7 +218,7 @@ TEST_F(EndToEndTest, KnownNumberOnASecondDeviceSignsInWithItsNewCode) {
   ASSERT_NO_FATAL_FAILURE(askForCode(name.substr(3)));
   ASSERT_NO_FATAL_FAILURE(verifyToLaunchMenu(awaitCode(name, 0)));
   const std::string firstSession =
-      app->module<parse::AccountHandler>().parseHandler().sessionFileName(name).value_or("");
+      app->module<signin::AccountHandler>().parseHandler().sessionFileName(name).value_or("");
 
   ASSERT_NO_FATAL_FAILURE(launch(freshDevice()));
   ASSERT_EQ(gate(), shell::EntryScript::Gate::SigningIn);
@@ -228,12 +228,12 @@ TEST_F(EndToEndTest, KnownNumberOnASecondDeviceSignsInWithItsNewCode) {
   ASSERT_NO_FATAL_FAILURE(verifyToLaunchMenu(code));
   ASSERT_NO_FATAL_FAILURE(expectSignedInRecords(name, code));
   // Each device keeps its own session file.
-  EXPECT_NE(app->module<parse::AccountHandler>().parseHandler().sessionFileName(name),
+  EXPECT_NE(app->module<signin::AccountHandler>().parseHandler().sessionFileName(name),
             firstSession);
 
   // The user record: this app listed once, the code cleared.
   std::optional<dynamodb::ResponseEvent> got;
-  app->module<parse::AccountHandler>().backend().getObject(
+  app->module<signin::AccountHandler>().backend().getObject(
       "Users", {{"username", name}}, [&](const dynamodb::ResponseEvent& e) { got = e; });
   ASSERT_TRUE(stepUntil([&] { return got.has_value(); }));
   ASSERT_FALSE(got->error) << *got->error;

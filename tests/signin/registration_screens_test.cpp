@@ -9,14 +9,14 @@
 
 #include "engine/display/stage.h"
 #include "engine/testing/harness.h"
-#include "parse/account_handler.h"
-#include "parse/user_registration.h"
 #include "shell/activity_indicator.h"
 #include "shell/app.h"
 #include "shell/entry.h"
 #include "shell/launch_menu.h"
 #include "shell/progress.h"
 #include "shell/scene_registry.h"
+#include "signin/account_handler.h"
+#include "signin/user_registration.h"
 #include "tests/signin/signin_fixture.h"
 
 extern char** environ;
@@ -80,11 +80,11 @@ constexpr const char* kNotice =
 }  // namespace
 }  // namespace signin_test
 
-namespace parse {
+namespace signin {
 void PrintTo(const CountryCode& c, std::ostream* os) {
   *os << c.name << " " << c.code << " " << c.shortName;
 }
-}  // namespace parse
+}  // namespace signin
 
 namespace signin_test {
 namespace {
@@ -126,7 +126,7 @@ class ScreensTest : public ::testing::Test {
     makeApp(o);
     ASSERT_TRUE(app);
 
-    parse::AccountHandler& account = app->module<parse::AccountHandler>();
+    signin::AccountHandler& account = app->module<signin::AccountHandler>();
     // What the entry script does with the status words once it holds these pages; the
     // overlay and the messages are the shell's own.
     account.setStatusReport([this](const std::string& s) {
@@ -141,13 +141,13 @@ class ScreensTest : public ::testing::Test {
     });
     app->state().parseHandler = &account.parseHandler();
     account.parseHandler().init("");
-    app->module<parse::DatabaseHandler>().init();
+    app->module<signin::DatabaseHandler>().init();
     harness = std::make_unique<engine::Harness>(app->engine());
     pages().showUserSignupPage();
     harness->step();
   }
 
-  parse::UserRegistration& pages() { return app->module<parse::UserRegistration>(); }
+  signin::UserRegistration& pages() { return app->module<signin::UserRegistration>(); }
 
   // Frames until `done`: the clock holds still while a request is in flight.
   bool settle(const std::function<bool()>& done, int maxFrames = 3000) {
@@ -185,7 +185,7 @@ class ScreensTest : public ::testing::Test {
 
   std::int64_t storedCode(const std::string& userName) {
     std::optional<dynamodb::ResponseEvent> got;
-    app->module<parse::AccountHandler>().backend().getObject(
+    app->module<signin::AccountHandler>().backend().getObject(
         "Users", {{"username", userName}}, [&](const dynamodb::ResponseEvent& e) { got = e; });
     EXPECT_TRUE(settle([&] { return got.has_value(); }));
     if (!got || got->error || !got->result) return -1;
@@ -297,7 +297,7 @@ TEST_F(ScreensTest, NewUserGetsInWithTheRightCodeOnly) {
   EXPECT_EQ(storedCode(name), 0);
 
   const std::string docs = app->folders().path(engine::BaseDir::Documents);
-  const std::string device = app->module<parse::AccountHandler>().parseHandler().deviceId();
+  const std::string device = app->module<signin::AccountHandler>().parseHandler().deviceId();
   auto session = readRecordFile(docs + "/" + name + "_" + device + "_userdata.cfg");
   ASSERT_TRUE(session);
   EXPECT_EQ((*session)["isLoggedIn"], true);
@@ -349,7 +349,7 @@ TEST_F(ScreensTest, ThreeResendsThenRefusedAndOnlyTheNewestCodeVerifies) {
 
 TEST_F(ScreensTest, CountryDropDownScrollsChoosesAndCloses) {
   start();
-  const auto full = app->module<parse::DatabaseHandler>().getCountryCodesList();
+  const auto full = app->module<signin::DatabaseHandler>().getCountryCodesList();
   ASSERT_GT(full.size(), 4u);
 
   tap("SelectCountry");
@@ -414,8 +414,8 @@ TEST_F(ScreensTest, FailedRequestsLeaveThePageAndStillReplaceTheCode) {
   typeInto("mobileNumber", "9876543210");
   tap("signin");
   ASSERT_TRUE(awaitStatus(1));
-  EXPECT_EQ(statuses.back(), parse::kSignInFailed);
-  EXPECT_EQ(message(), parse::kSignInFailed);
+  EXPECT_EQ(statuses.back(), signin::kSignInFailed);
+  EXPECT_EQ(message(), signin::kSignInFailed);
   EXPECT_EQ(caption(), "");
   EXPECT_TRUE(pages().isSignupPageUp());
 
@@ -427,7 +427,7 @@ TEST_F(ScreensTest, FailedRequestsLeaveThePageAndStillReplaceTheCode) {
   for (int i = 1; i <= 3; ++i) {
     tap("resendOtpBtn");
     ASSERT_TRUE(awaitStatus(static_cast<std::size_t>(i) + 1));
-    EXPECT_EQ(statuses.back(), parse::kSignInFailed);
+    EXPECT_EQ(statuses.back(), signin::kSignInFailed);
     codes.push_back(pages().generatedOTP());
   }
   EXPECT_TRUE(codes[1] != codes[0] || codes[2] != codes[0] || codes[3] != codes[0]);

@@ -1,7 +1,7 @@
 // The sign-in's two back-end steps against the local stack: records created, found, merged
 // and updated in dynalite, and the session and app-global files they leave.
 
-#include "parse/sign_in.h"
+#include "signin/sign_in.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +36,8 @@ struct Device {
     backend = std::make_unique<parse::BackendClient>(rig.http, *tables, bs);
     backend->init({"app", "key", true, stack().setting("awsddbAccessKeyId"),
                    stack().setting("awsddbSecret"), "ap-southeast-1"});
-    signIn = std::make_unique<parse::SignIn>(
-        *records, *backend, parse::SignInSettings{.appname = kAppId, .deviceName = "Android"},
+    signIn = std::make_unique<signin::SignIn>(
+        *records, *backend, signin::SignInSettings{.appname = kAppId, .deviceName = "Android"},
         [this](const std::string& s) { statuses.push_back(s); });
   }
   ~Device() {
@@ -56,7 +56,7 @@ struct Device {
   std::unique_ptr<parse::ParseHandler> records;
   std::unique_ptr<dynamodb::Client> tables;
   std::unique_ptr<parse::BackendClient> backend;
-  std::unique_ptr<parse::SignIn> signIn;
+  std::unique_ptr<signin::SignIn> signIn;
   std::vector<std::string> statuses;
 };
 
@@ -230,14 +230,14 @@ TEST_F(SignInTest, CodeAskedForAgainAfterRegistration) {
 }
 
 TEST_F(SignInTest, FinishWithoutRecordOrNetworkFails) {
-  EXPECT_EQ(finish(freshUserName(), true), parse::kSignInFailed);
+  EXPECT_EQ(finish(freshUserName(), true), signin::kSignInFailed);
   EXPECT_FALSE(device->session("x", "devA"));
 
   Device offline(rig, "devA", closedEndpoint());
   const std::string name = freshUserName();
-  EXPECT_EQ(start(name, 1234, &offline), parse::kSignInFailed);
-  EXPECT_EQ(finish(name, false, &offline), parse::kSignInFailed);
-  EXPECT_EQ(finish(name, true, &offline), parse::kSignInFailed);
+  EXPECT_EQ(start(name, 1234, &offline), signin::kSignInFailed);
+  EXPECT_EQ(finish(name, false, &offline), signin::kSignInFailed);
+  EXPECT_EQ(finish(name, true, &offline), signin::kSignInFailed);
 }
 
 TEST_F(SignInTest, SameNumberFromASecondDevice) {
@@ -270,7 +270,7 @@ TEST_F(SignInTest, FailedUpdateOnFinishLeavesTheRecordsAlone) {
                 "signInUserUsingPhoneNumberFinish: ERROR - Failed to sign-up. The conditional "
                 "request failed Please try again.");
     else
-      EXPECT_EQ(status, parse::kSignInFailed);
+      EXPECT_EQ(status, signin::kSignInFailed);
     EXPECT_FALSE(device->session(name, "devA"));
     auto g = device->global();
     if (g) {
@@ -282,11 +282,11 @@ TEST_F(SignInTest, FailedUpdateOnFinishLeavesTheRecordsAlone) {
 
 TEST(AppListPieces, ReadAsPiecesEndingInTwoSemicolons) {
   using V = std::vector<std::string>;
-  EXPECT_EQ(parse::appListPieces("a;;b;;"), (V{"a", "b"}));
-  EXPECT_EQ(parse::appListPieces(";;x;;"), (V{"", "x"}));
-  EXPECT_EQ(parse::appListPieces("a;;tail"), (V{"a"}));
-  EXPECT_EQ(parse::appListPieces(""), V{});
-  EXPECT_EQ(parse::appListPieces("a;;;b;;"), (V{"a", ";b"}));
+  EXPECT_EQ(signin::appListPieces("a;;b;;"), (V{"a", "b"}));
+  EXPECT_EQ(signin::appListPieces(";;x;;"), (V{"", "x"}));
+  EXPECT_EQ(signin::appListPieces("a;;tail"), (V{"a"}));
+  EXPECT_EQ(signin::appListPieces(""), V{});
+  EXPECT_EQ(signin::appListPieces("a;;;b;;"), (V{"a", ";b"}));
 }
 
 }  // namespace

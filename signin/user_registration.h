@@ -6,7 +6,7 @@
 // cryptographic random source and compared here; the back-end steps are the sign-in's.
 // The entry script shows and removes the pages as the sign-in's status words arrive.
 //
-//   auto& pages = app.module<parse::UserRegistration>();
+//   auto& pages = app.module<signin::UserRegistration>();
 //   pages.showUserSignupPage();          // "IN +91", the number field, "Get OTP"
 //   ... "RegistrationInProgress"  ->  pages.removeUserSignupPage(); pages.showVerifyOtpPage(true);
 //   ... "RegistrationSuccess"     ->  pages.removeVerifyOtpPage();
@@ -28,13 +28,13 @@
 #include "engine/display/text.h"
 #include "engine/native/text_field.h"
 #include "engine/widget/scroll_view.h"
-#include "parse/database_handler.h"
+#include "signin/database_handler.h"
 
 namespace shell {
 class App;
 }
 
-namespace parse {
+namespace signin {
 
 class SignIn;
 
@@ -125,4 +125,4 @@ class UserRegistration {
   engine::TimerHandle dropdownTimer_, closeTimer_, verifyTimer_;
 };
 
-}  // namespace parse
+}  // namespace signin

@@ -1,4 +1,4 @@
-#include "parse/account_handler.h"
+#include "signin/account_handler.h"
 
 #include "engine/core/log.h"
 #include "parse/device_id.h"
@@ -7,10 +7,10 @@
 #include "shell/progress.h"
 #include "shell/promo_overlay.h"
 
-namespace parse {
+namespace signin {
 
-BackendSettings backendSettingsFrom(const engine::Settings& settings) {
-  BackendSettings b;
+parse::BackendSettings backendSettingsFrom(const engine::Settings& settings) {
+  parse::BackendSettings b;
   b.appId = settings.text("appId").value_or("");
   b.apiKey = settings.text("apiKey").value_or("");
   b.awsddbAccessKeyId = settings.text("awsddbAccessKeyId").value_or("");
@@ -29,22 +29,22 @@ AccountHandler::AccountHandler(shell::App& app)
     : app_(app),
       report_([&app](const std::string& status) { shell::stopProgressDialog(app, status); }) {
   const engine::Settings& settings = app.settings();
-  const BackendSettings backendSettings = backendSettingsFrom(settings);
+  const parse::BackendSettings backendSettings = backendSettingsFrom(settings);
 
-  auto deviceId = loadOrCreateDeviceId(app.folders());
+  auto deviceId = parse::loadOrCreateDeviceId(app.folders());
   if (!deviceId) engine::logLine("device id: " + deviceId.error());
 
   dynamodb::ClientSettings tableSettings;
   tableSettings.endpoint = settings.text("tableServiceEndpoint").value_or("");
   tables_ = std::make_unique<dynamodb::Client>(app.http(), app.timers(), tableSettings);
 
-  BackendClientSettings clientSettings;
+  parse::BackendClientSettings clientSettings;
   clientSettings.serverTimeUrl = settings.text("serverTimeUrl").value_or("");
   clientSettings.deviceId = deviceId ? *deviceId : std::string();
-  backend_ = std::make_unique<BackendClient>(app.http(), *tables_, clientSettings);
-  poll_ = std::make_unique<GlobalsPoll>(
+  backend_ = std::make_unique<parse::BackendClient>(app.http(), *tables_, clientSettings);
+  poll_ = std::make_unique<parse::GlobalsPoll>(
       *backend_, app.http(), app.folders(),
-      GlobalsPollSettings{
+      parse::GlobalsPollSettings{
           .database = [&app]() -> engine::Database* {
             auto& db = app.state().globalDb;
             return db ? &*db : nullptr;
@@ -56,14 +56,14 @@ AccountHandler::AccountHandler(shell::App& app)
                 app.module<shell::PromoOverlay>().show(name, clickUrl);
               }});
 
-  records_ = std::make_unique<ParseHandler>(ParseHandlerOptions{
+  records_ = std::make_unique<parse::ParseHandler>(parse::ParseHandlerOptions{
       .folders = app.folders(),
       .appName1 = app.state().appName1,
       .activationfilekey = settings.text("activationfilekey").value_or(""),
       .deviceId = deviceId ? *deviceId : std::string(),
       .backend = backendSettings,
       .backendInit =
-          [this](const BackendSettings& b) {
+          [this](const parse::BackendSettings& b) {
             backend_->init(
                 {b.appId, b.apiKey, b.https, b.awsddbAccessKeyId, b.awsddbSecret, b.awsddbRegion});
           },
@@ -94,4 +94,4 @@ AccountHandler::~AccountHandler() {
   if (app_.state().parseHandler == records_.get()) app_.state().parseHandler = nullptr;
 }
 
-}  // namespace parse
+}  // namespace signin

@@ -22,8 +22,10 @@
 #include "parse/backend_client.h"
 
 namespace parse {
-
 class ParseHandler;
+}  // namespace parse
+
+namespace signin {
 
 // The entry script's stopProgressDialog: a status word or a message to show.
 using StatusReport = std::function<void(const std::string& status)>;
@@ -42,7 +44,7 @@ std::vector<std::string> appListPieces(const std::string& list);
 
 class SignIn {
  public:
-  SignIn(ParseHandler& records, BackendClient& backend, SignInSettings settings,
+  SignIn(parse::ParseHandler& records, parse::BackendClient& backend, SignInSettings settings,
          StatusReport report);
   ~SignIn();
   SignIn(const SignIn&) = delete;
@@ -52,7 +54,7 @@ class SignIn {
   // given; the screens give neither.
   void signInUserUsingPhoneNumberStart(const std::string& userName,
                                        std::optional<std::int64_t> code,
-                                       std::optional<Json> age = std::nullopt,
+                                       std::optional<parse::Json> age = std::nullopt,
                                        std::optional<std::string> role = std::nullopt);
   void signInUserUsingPhoneNumberFinish(const std::string& userName, bool isNewUser);
 
@@ -65,17 +67,17 @@ class SignIn {
   const SignInSettings& settings() const { return settings_; }
 
  private:
-  void finishNewUser(const std::string& userName, const Json& user);
-  void finishExistingUser(const std::string& userName, const Json& user);
+  void finishNewUser(const std::string& userName, const parse::Json& user);
+  void finishExistingUser(const std::string& userName, const parse::Json& user);
   void report(const std::string& status);
   // Callbacks hold this; it is reset when the object goes, so late answers do nothing.
   std::function<bool()> aliveCheck() const;
 
-  ParseHandler& records_;
-  BackendClient& backend_;
+  parse::ParseHandler& records_;
+  parse::BackendClient& backend_;
   SignInSettings settings_;
   StatusReport report_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-}  // namespace parse
+}  // namespace signin

@@ -1,11 +1,11 @@
-#include "parse/database_handler.h"
+#include "signin/database_handler.h"
 
 #include <cstdlib>
 
 #include "engine/core/log.h"
 #include "shell/app.h"
 
-namespace parse {
+namespace signin {
 
 namespace {
 
@@ -84,4 +84,4 @@ std::vector<CountryCode> DatabaseHandler::getCountryCodesList() {
   return list;
 }
 
-}  // namespace parse
+}  // namespace signin

@@ -3,7 +3,7 @@
 // client over the table service, and the phone-number sign-in, made once per App from its
 // settings. The records' `init` starts the back-end client with the table-service keys.
 //
-//   parse::AccountHandler& account = app.module<parse::AccountHandler>();
+//   signin::AccountHandler& account = app.module<signin::AccountHandler>();
 //   state.parseHandler = &account.parseHandler();
 //   account.signIn().signInUserUsingPhoneNumberStart(name, code);
 //
@@ -19,16 +19,16 @@
 #include "parse/backend_client.h"
 #include "parse/globals_poll.h"
 #include "parse/parse_handler.h"
-#include "parse/sign_in.h"
+#include "signin/sign_in.h"
 
 namespace shell {
 class App;
 }
 
-namespace parse {
+namespace signin {
 
 // The values init hands to the back-end client, read from the settings.
-BackendSettings backendSettingsFrom(const engine::Settings& settings);
+parse::BackendSettings backendSettingsFrom(const engine::Settings& settings);
 
 class AccountHandler {
  public:
@@ -37,10 +37,10 @@ class AccountHandler {
   AccountHandler(const AccountHandler&) = delete;
   AccountHandler& operator=(const AccountHandler&) = delete;
 
-  ParseHandler& parseHandler() { return *records_; }
+  parse::ParseHandler& parseHandler() { return *records_; }
   SignIn& signIn() { return *signIn_; }
-  BackendClient& backend() { return *backend_; }
-  GlobalsPoll& globalsPoll() { return *poll_; }
+  parse::BackendClient& backend() { return *backend_; }
+  parse::GlobalsPoll& globalsPoll() { return *poll_; }
 
   // Where Start and Finish report; at first the entry script's stopProgressDialog.
   void setStatusReport(StatusReport report) { report_ = std::move(report); }
@@ -49,10 +49,10 @@ class AccountHandler {
   shell::App& app_;
   StatusReport report_;
   std::unique_ptr<dynamodb::Client> tables_;
-  std::unique_ptr<BackendClient> backend_;
-  std::unique_ptr<GlobalsPoll> poll_;
-  std::unique_ptr<ParseHandler> records_;
+  std::unique_ptr<parse::BackendClient> backend_;
+  std::unique_ptr<parse::GlobalsPoll> poll_;
+  std::unique_ptr<parse::ParseHandler> records_;
   std::unique_ptr<SignIn> signIn_;
 };
 
-}  // namespace parse
+}  // namespace signin

@@ -19,7 +19,7 @@ namespace shell {
 class App;
 }
 
-namespace parse {
+namespace signin {
 
 // One entry of the country-code list.
 struct CountryCode {
@@ -52,4 +52,4 @@ class DatabaseHandler {
   std::optional<engine::Database> countryListDB_;
 };
 
-}  // namespace parse
+}  // namespace signin

@@ -1,10 +1,10 @@
-#include "parse/sign_in.h"
+#include "signin/sign_in.h"
 
 #include "dynamodb/attribute_values.h"
 #include "engine/core/log.h"
 #include "parse/parse_handler.h"
 
-namespace parse {
+namespace signin {
 
 namespace {
 
@@ -13,7 +13,7 @@ constexpr const char* kFinish = "signInUserUsingPhoneNumberFinish: ";
 constexpr const char* kCopiedFields[] = {"Classes", "Subjects", "isAdmin", "isOfflineEnabled",
                                          "Curriculum"};
 
-std::string textField(const Json& record, const char* name) {
+std::string textField(const parse::Json& record, const char* name) {
   auto it = record.find(name);
   return it != record.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
@@ -34,7 +34,7 @@ std::vector<std::string> appListPieces(const std::string& list) {
   return pieces;
 }
 
-SignIn::SignIn(ParseHandler& records, BackendClient& backend, SignInSettings settings,
+SignIn::SignIn(parse::ParseHandler& records, parse::BackendClient& backend, SignInSettings settings,
                StatusReport report)
     : records_(records),
       backend_(backend),
@@ -69,7 +69,7 @@ std::string SignIn::mergeAppList(const std::string& list) const {
 
 void SignIn::signInUserUsingPhoneNumberStart(const std::string& userName,
                                              std::optional<std::int64_t> code,
-                                             std::optional<Json> age,
+                                             std::optional<parse::Json> age,
                                              std::optional<std::string> role) {
   if (userName.empty() || !code) {
     engine::logLine("ERROR: Either username or otp is not passed. Please look into the code");
@@ -119,11 +119,11 @@ void SignIn::signInUserUsingPhoneNumberStart(const std::string& userName,
                        });
           return;
         }
-        Json user = {{"username", userName},
-                     {"otp", otp},
-                     {"platform", settings_.deviceName},
-                     {"appname", settings_.appname + ";;"},
-                     {"objectId", userName}};
+        parse::Json user = {{"username", userName},
+                            {"otp", otp},
+                            {"platform", settings_.deviceName},
+                            {"appname", settings_.appname + ";;"},
+                            {"objectId", userName}};
         if (age) user["age"] = *age;
         if (role) user["userrole"] = *role;
         engine::logLine("Trying to create a new user with username = " + userName);
@@ -165,7 +165,7 @@ void SignIn::signInUserUsingPhoneNumberFinish(const std::string& userName, bool 
           report(kSignInFailed);
           return;
         }
-        const Json user = (*e.result)[0];
+        const parse::Json user = (*e.result)[0];
         if (isNewUser)
           finishNewUser(userName, user);
         else
@@ -173,8 +173,8 @@ void SignIn::signInUserUsingPhoneNumberFinish(const std::string& userName, bool 
       });
 }
 
-void SignIn::finishNewUser(const std::string& userName, const Json& user) {
-  SessionRecord session = records_.loadUserSessionData(userName);
+void SignIn::finishNewUser(const std::string& userName, const parse::Json& user) {
+  parse::SessionRecord session = records_.loadUserSessionData(userName);
   const std::string objectId = textField(user, "objectId");
   engine::logLine("signInUserUsingPhoneNumberFinish(): Newly create user objectId = " + objectId);
   session.setUsername(userName);
@@ -189,7 +189,7 @@ void SignIn::finishNewUser(const std::string& userName, const Json& user) {
                           " Please try again.");
                    return;
                  }
-                 std::optional<AppGlobalRecord> global = records_.loadAppGlobalData();
+                 std::optional<parse::AppGlobalRecord> global = records_.loadAppGlobalData();
                  session.setIsLoggedIn(true);
                  session.setIsGlobalUser(true);
                  if (global) {
@@ -202,8 +202,8 @@ void SignIn::finishNewUser(const std::string& userName, const Json& user) {
                });
 }
 
-void SignIn::finishExistingUser(const std::string& userName, const Json& user) {
-  SessionRecord session = records_.loadUserSessionData(userName);
+void SignIn::finishExistingUser(const std::string& userName, const parse::Json& user) {
+  parse::SessionRecord session = records_.loadUserSessionData(userName);
   session.setUserObjectId(textField(user, "objectId"));
   session.setUsername(userName);
   session.setIsLoggedIn(true);
@@ -214,7 +214,7 @@ void SignIn::finishExistingUser(const std::string& userName, const Json& user) {
                           : std::nullopt);
   const std::string merged = mergeAppList(textField(user, "appname"));
   for (const char* name : kCopiedFields)
-    if (auto it = user.find(name); it != user.end()) session.set(name, RecordJson(*it));
+    if (auto it = user.find(name); it != user.end()) session.set(name, parse::RecordJson(*it));
   auto alive = aliveCheck();
   backend_.run("updateuser",
                {{"objectId", session.userObjectId()}, {"appname", merged}, {"otp", 0}},
@@ -226,7 +226,7 @@ void SignIn::finishExistingUser(const std::string& userName, const Json& user) {
                  }
                  if (!records_.saveUserSessionData(session))
                    engine::logLine(std::string(kFinish) + "the session record was not saved");
-                 if (std::optional<AppGlobalRecord> global = records_.loadAppGlobalData()) {
+                 if (std::optional<parse::AppGlobalRecord> global = records_.loadAppGlobalData()) {
                    global->setLastloggedinuser(session.username());
                    records_.saveAppGlobalData(*global);
                  }
@@ -234,4 +234,4 @@ void SignIn::finishExistingUser(const std::string& userName, const Json& user) {
                });
 }
 
-}  // namespace parse
+}  // namespace signin

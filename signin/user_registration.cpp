@@ -1,17 +1,18 @@
-#include "parse/user_registration.h"
+#include "signin/user_registration.h"
 
 #include "engine/core/log.h"
 #include "engine/crypto/secure_random.h"
 #include "engine/display/stage.h"
 #include "engine/input/input.h"
+#include "engine/input/release_button.h"
 #include "engine/native/keyboard.h"
-#include "parse/account_handler.h"
-#include "parse/sign_in.h"
 #include "shell/app.h"
 #include "shell/messages.h"
 #include "shell/progress.h"
+#include "signin/account_handler.h"
+#include "signin/sign_in.h"
 
-namespace parse {
+namespace signin {
 
 namespace {
 
@@ -85,22 +86,8 @@ std::string UserRegistration::countryLabelText() const {
 }
 
 bool UserRegistration::press(engine::TouchEvent& e, Action action) {
-  engine::DisplayObject* target = e.target;
-  if (!target) return true;
-  switch (e.phase) {
-    case engine::TouchPhase::Began:
-      app_.input().setFocus(target);
-      break;
-    case engine::TouchPhase::Moved:
-      break;
-    case engine::TouchPhase::Cancelled:
-      app_.input().setFocus(nullptr);
-      break;
-    case engine::TouchPhase::Ended:
-      app_.input().setFocus(nullptr);
-      if (target->contentBounds().contains(e.x, e.y)) action(*this, *target);
-      break;
-  }
+  if (engine::releasedOnButton(app_.input(), e, engine::LiftArea::OverButton))
+    action(*this, *e.target);
   return true;
 }
 
@@ -272,21 +259,8 @@ void UserRegistration::buildDropdown() {
 }
 
 bool UserRegistration::chooseCountryCode(engine::TouchEvent& e, int index) {
-  engine::DisplayObject* target = e.target;
-  switch (e.phase) {
-    case engine::TouchPhase::Began:
-      app_.input().setFocus(target);
-      return true;
-    case engine::TouchPhase::Moved:
-      return true;  // the scroll view takes the touch past its hand-over distance
-    case engine::TouchPhase::Cancelled:
-      app_.input().setFocus(nullptr);
-      return true;
-    case engine::TouchPhase::Ended:
-      break;
-  }
-  app_.input().setFocus(nullptr);
-  if (!target || !target->contentBounds().contains(e.x, e.y)) return true;
+  // Moves past the hand-over distance go to the scroll view, which cancels the row.
+  if (!engine::releasedOnButton(app_.input(), e, engine::LiftArea::OverButton)) return true;
   if (index < 1 || index > static_cast<int>(countryCodesList_.size())) return true;
   // The entry itself is kept, so the label and the user name always agree.
   chosen_ = countryCodesList_[static_cast<std::size_t>(index - 1)];
@@ -402,4 +376,4 @@ void UserRegistration::showOTPVerificationStatus(Outcome outcome) {
   signIn().signInUserUsingPhoneNumberFinish(mobileNumber_, otpVerifyStatus_.value_or(false));
 }
 
-}  // namespace parse
+}  // namespace signin
