@@ -1,8 +1,8 @@
 #include "videos/video_library.h"
 
-#include "parse/account_handler.h"
 #include "shell/app.h"
 #include "shell/toast.h"
+#include "signin/account_handler.h"
 
 namespace videos {
 
@@ -12,7 +12,7 @@ VideoLibrary::VideoLibrary(shell::App& app)
   for (const char* key : {"sitePrefix1", "sitePrefix2"})
     if (auto p = app.settings().text(key); p && !p->empty()) prefixes.push_back(*p);
   index_ = std::make_unique<parse::VideoIndexQuery>(
-      app.module<parse::AccountHandler>().backend(),
+      app.module<signin::AccountHandler>().backend(),
       parse::VideoIndexSettings{.sitePrefixes = std::move(prefixes),
                                 .toast = [&app](const std::string& text, int ms) {
                                   app.module<shell::Toast>().create(text, ms);

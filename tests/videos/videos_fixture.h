@@ -11,9 +11,9 @@
 #include <string>
 
 #include "engine/testing/harness.h"
-#include "parse/account_handler.h"
 #include "shell/app.h"
 #include "shell/scene_registry.h"
+#include "signin/account_handler.h"
 
 namespace videos_test {
 
@@ -43,7 +43,7 @@ class VideosTest : public ::testing::Test {
     app = std::move(*made);
     shell::registerScenes(*app);
     // The entry script would start the back-end client while it loads the records.
-    app->state().parseHandler = &app->module<parse::AccountHandler>().parseHandler();
+    app->state().parseHandler = &app->module<signin::AccountHandler>().parseHandler();
     app->state().parseHandler->init("");
     harness = std::make_unique<engine::Harness>(app->engine());
     harness->step();
