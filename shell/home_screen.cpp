@@ -104,6 +104,9 @@ void HomeScreen::build(bool logoInCorner) {
         bird2_->isVisible = first;
       },
       engine::Timers::kForever, owner_);
+  // Their motion alone may be shown at a lower frame rate.
+  for (auto* decor : {&bird1_, &bird2_, &girl_, &leaf_})
+    if (*decor) (*decor)->isDecor = true;
   swingStep();
   swingTimer_ = app_.timers().performWithDelay(
       2000, [this] { swingStep(); }, engine::Timers::kForever, owner_);

@@ -42,6 +42,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   Prop<bool> isVisible{true};
   Prop<double> anchorX{0.5}, anchorY{0.5};
   Prop<BlendMode> blendMode;
+  // Motion of this object (and its children) is only decoration: while nothing else moves
+  // and no finger is down, the engine may show it at a lower frame rate.
+  bool isDecor = false;
 
   // Listeners answer true to swallow the event. An object without one lets touches through.
   TouchListener onTouch;

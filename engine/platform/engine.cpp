@@ -206,8 +206,13 @@ int Engine::run() {
     const double start = clock_->nowMs();
     runFrame();
     if (!virtual_ && !exitRequested_) {
-      const double left = start + kFrameMs - clock_->nowMs();
+      double left = start + kFrameMs - clock_->nowMs();
       if (left >= 1) SDL_Delay(static_cast<Uint32>(left));
+      // Decor alone moves at half the rate, until a finger lands or anything else moves;
+      // an event ends the wait at once.
+      const bool calm = renderer_ && renderer_->onlyDecorMoved() && !input_->isTouchDown();
+      left = start + (calm ? kCalmFrameMs : kFrameMs) - clock_->nowMs();
+      if (calm && left >= 1) SDL_WaitEventTimeout(nullptr, static_cast<int>(left));
     }
   }
   return exitCode_;

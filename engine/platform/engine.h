@@ -7,7 +7,7 @@
 // Headless: a hidden window on SDL's offscreen video driver (no audio device is opened by
 // anyone who honours options().headless). With a virtual clock each frame is exactly
 // 1000/60 ms of engine time and runFrame() never waits; with the real clock run() paces the
-// loop at 60 frames a second.
+// loop at 60 frames a second, or 30 while nothing but decor moves and no finger is down.
 
 #include <SDL2/SDL_events.h>
 
@@ -48,6 +48,8 @@ struct EngineOptions {
 class Engine {
  public:
   static constexpr double kFrameMs = 1000.0 / 60.0;
+  // The frame time on the real clock while only decor moves (see Renderer::onlyDecorMoved).
+  static constexpr double kCalmFrameMs = 1000.0 / 30.0;
   using SdlListener = std::function<void(const SDL_Event&)>;
 
   static Result<std::unique_ptr<Engine>> create(const EngineOptions& options = {});

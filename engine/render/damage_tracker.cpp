@@ -130,10 +130,11 @@ std::vector<IRect> DamageTracker::collect(const DisplayObject& root, const Matri
   ++frame_;
   damage_.clear();
   screen_ = screen;
-  walk(root, toDevice, 1.0, screen, 0);
+  decorOnly_ = true;
+  walk(root, toDevice, 1.0, screen, 0, false);
   for (auto it = records_.begin(); it != records_.end();) {
     if (it->second.seen != frame_) {
-      damage(it->second.rect);
+      damage(it->second.rect, it->second.decor);
       it = records_.erase(it);
     } else {
       ++it;
@@ -142,16 +143,18 @@ std::vector<IRect> DamageTracker::collect(const DisplayObject& root, const Matri
   unsettled_.clear();
   if (full_) {
     full_ = false;
+    decorOnly_ = false;
     return {screen};
   }
   return damage_;
 }
 
 void DamageTracker::walk(const DisplayObject& o, const Matrix& parent, double parentAlpha,
-                         const IRect& clip, std::uint64_t stack) {
+                         const IRect& clip, std::uint64_t stack, bool decor) {
   if (!o.isVisible) return;
   const double a = parentAlpha * o.alpha;
   if (a <= 0) return;
+  decor = decor || o.isDecor;
   const Matrix m = parent * o.localTransform();
   {
     Hasher s;
@@ -165,7 +168,8 @@ void DamageTracker::walk(const DisplayObject& o, const Matrix& parent, double pa
     hashContent(h, o);
     const bool shape = CairoPainter::isShape(o.kind());
     const Bounds local = shape ? CairoPainter::shapeBounds(o) : o.localBox();
-    note(o, intersect(deviceRect(m, local, shape ? kShapeMargin : kImageMargin), clip), h.value());
+    note(o, intersect(deviceRect(m, local, shape ? kShapeMargin : kImageMargin), clip), h.value(),
+         decor);
     return;
   }
   // Drawn through an off-screen target: tracked whole.
@@ -175,7 +179,7 @@ void DamageTracker::walk(const DisplayObject& o, const Matrix& parent, double pa
     hashMask(h, *g);
     if (g->kind() == Kind::Container) h.add(g->localBox());
     for (const auto& c : g->children()) hashSubtree(h, *c);
-    note(o, intersect(deviceRect(m, local, kImageMargin), clip), h.value());
+    note(o, intersect(deviceRect(m, local, kImageMargin), clip), h.value(), decor);
   };
   if (!g->maskPath.get().empty()) {
     unit(drawBounds(*g));
@@ -195,14 +199,14 @@ void DamageTracker::walk(const DisplayObject& o, const Matrix& parent, double pa
   if (g->growOnly) {
     Hasher h = placed(o, m, a, stack);
     h.add(inner);
-    walkLayer(*g, m, a, inner, h.value());
+    walkLayer(*g, m, inner, h.value(), decor);
     return;
   }
-  for (const auto& c : g->children()) walk(*c, m, a, inner, stack);
+  for (const auto& c : g->children()) walk(*c, m, a, inner, stack, decor);
 }
 
-void DamageTracker::walkLayer(const Group& g, const Matrix& m, double, const IRect& clip,
-                              std::uint64_t hash) {
+void DamageTracker::walkLayer(const Group& g, const Matrix& m, const IRect& clip,
+                              std::uint64_t hash, bool decor) {
   const auto& kids = g.children();
   auto [it, made] = records_.try_emplace(&g);
   Record& r = it->second;
@@ -218,38 +222,42 @@ void DamageTracker::walkLayer(const Group& g, const Matrix& m, double, const IRe
       added = unite(added, deviceRect(m * c.localTransform(), drawBounds(c), kShapeMargin));
     }
     added = intersect(added, clip);
-    damage(added);
+    damage(added, decor);
     r.rect = unite(r.rect, added);
   } else {
-    if (!made) damage(r.rect);
+    if (!made) damage(r.rect, decor && r.decor);
     r.rect = intersect(deviceRect(m, drawBounds(g), kShapeMargin), clip);
     r.hash = hash;
     r.kids.clear();
     for (const auto& c : kids) r.kids.push_back(c.get());
-    damage(r.rect);
+    damage(r.rect, decor);
   }
-  if (unsettled_.count(&g)) damage(r.rect);
+  if (unsettled_.count(&g)) damage(r.rect, decor);
   r.seen = frame_;
+  r.decor = decor;
 }
 
-void DamageTracker::note(const DisplayObject& o, IRect rect, std::uint64_t hash) {
+void DamageTracker::note(const DisplayObject& o, IRect rect, std::uint64_t hash, bool decor) {
   auto [it, made] = records_.try_emplace(&o);
   Record& r = it->second;
   if (made || r.hash != hash || !(r.rect == rect)) {
-    if (!made) damage(r.rect);
-    damage(rect);
+    if (!made) damage(r.rect, decor && r.decor);
+    damage(rect, decor);
   } else if (unsettled_.count(&o)) {
-    damage(rect);
+    damage(rect, decor);
   }
   r.rect = rect;
   r.hash = hash;
   r.seen = frame_;
+  r.decor = decor;
   r.kids.clear();
 }
 
-void DamageTracker::damage(const IRect& r) {
+void DamageTracker::damage(const IRect& r, bool decor) {
   const IRect c = intersect(r, screen_);
-  if (!c.empty()) addRect(damage_, c);
+  if (c.empty()) return;
+  addRect(damage_, c);
+  if (!decor) decorOnly_ = false;
 }
 
 void DamageTracker::addRect(std::vector<IRect>& rects, IRect r) {

@@ -34,6 +34,9 @@ class DamageTracker {
   // The object was drawn from a texture of another scale; the next frame redraws it.
   void markUnsettled(const DisplayObject& o) { unsettled_.insert(&o); }
 
+  // Whether everything the last collect() found changed is marked as decor.
+  bool decorOnly() const { return decorOnly_; }
+
   // Adds a rectangle to a list, merging it with those it overlaps, at most kMaxRects.
   static void addRect(std::vector<IRect>& rects, IRect r);
 
@@ -42,14 +45,16 @@ class DamageTracker {
     IRect rect;
     std::uint64_t hash = 0;
     std::uint64_t seen = 0;
+    bool decor = false;
     std::vector<const DisplayObject*> kids;  // groups that only grow
   };
 
   void walk(const DisplayObject& o, const Matrix& parent, double parentAlpha, const IRect& clip,
-            std::uint64_t stack);
-  void walkLayer(const Group& g, const Matrix& m, double a, const IRect& clip, std::uint64_t hash);
-  void note(const DisplayObject& o, IRect rect, std::uint64_t hash);
-  void damage(const IRect& r);
+            std::uint64_t stack, bool decor);
+  void walkLayer(const Group& g, const Matrix& m, const IRect& clip, std::uint64_t hash,
+                 bool decor);
+  void note(const DisplayObject& o, IRect rect, std::uint64_t hash, bool decor);
+  void damage(const IRect& r, bool decor);
 
   std::unordered_map<const DisplayObject*, Record> records_;
   std::unordered_set<const DisplayObject*> unsettled_;
@@ -57,6 +62,7 @@ class DamageTracker {
   IRect screen_;
   std::uint64_t frame_ = 0;
   bool full_ = true;
+  bool decorOnly_ = true;
 };
 
 }  // namespace engine

@@ -895,6 +895,7 @@ bool Renderer::renderFrame() {
   const bool changed = forceNext_ || lastGeneration_ != displayGeneration() || w != lastOutputW_ ||
                        h != lastOutputH_;
   Impl& im = *impl_;
+  onlyDecorMoved_ = true;
   if (!changed && !im.settlePending) return false;
   const bool full = forceNext_ || w != lastOutputW_ || h != lastOutputH_;
   forceNext_ = false;
@@ -916,6 +917,7 @@ bool Renderer::renderFrame() {
   if (full) im.damage.reset();
   // Collected even when everything is repainted, so the next frame knows what is where.
   std::vector<IRect> rects = im.damage.collect(stage_.root(), vp.matrix(), screen);
+  onlyDecorMoved_ = im.damage.decorOnly();
   if (!damageTracking_ || !im.frameTarget) rects = {screen};
   if (rects.empty()) {
     im.settlePending = false;

@@ -58,6 +58,8 @@ class Renderer {
   // the whole screen (to compare with).
   void setDamageTracking(bool on) { damageTracking_ = on; }
   bool damageTracking() const { return damageTracking_; }
+  // Whether the last frame changed nothing or only objects marked as decor.
+  bool onlyDecorMoved() const { return onlyDecorMoved_; }
   // What the last frame put on screen (premultiplied RGBA at output size).
   Result<Pixels> readFrame();
 
@@ -119,6 +121,7 @@ class Renderer {
   int lastOutputW_ = -1, lastOutputH_ = -1;
   bool forceNext_ = true;
   bool damageTracking_ = true;
+  bool onlyDecorMoved_ = true;
   Color clearColor_{0, 0, 0, 1};
   Stats stats_;
 };

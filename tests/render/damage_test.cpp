@@ -287,6 +287,43 @@ TEST_F(DamageTest, AFrameRepaintsOnlyAroundWhatMoved) {
   EXPECT_FALSE(renderer->renderFrame());
 }
 
+TEST_F(DamageTest, TellsWhenOnlyDecorMoved) {
+  auto swing = stage->newGroup();
+  swing->isDecor = true;
+  auto girl = stage->newRect(swing.get(), 800, 300, 60, 90);
+  auto bird = stage->newCircle(nullptr, 250, 320, 20);
+  bird->isDecor = true;
+  auto button = stage->newRect(nullptr, 500, 400, 120, 60);
+  renderer->renderFrame();
+  EXPECT_FALSE(renderer->onlyDecorMoved());  // the first frame paints everything
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool decorOnly;
+  };
+  const Step steps[] = {
+      {"nothing", [] {}, true},
+      {"the girl swings inside decor", [&] { girl->rotation = girl->rotation + 5; }, true},
+      {"the bird hides", [&] { bird->isVisible = false; }, true},
+      {"the bird shows", [&] { bird->isVisible = true; }, true},
+      {"a button moves", [&] { button->x = button->x + 3; }, false},
+      {"a button moves with the bird",
+       [&] {
+         bird->x = bird->x + 2;
+         button->alpha = 0.5;
+       },
+       false},
+      {"a new object", [&] { stage->newRect(nullptr, 100, 100, 10, 10); }, false},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.change();
+    renderer->renderFrame();
+    EXPECT_EQ(renderer->onlyDecorMoved(), s.decorOnly);
+  }
+}
+
 TEST(DamageRects, OverlappingRectanglesMergeAndTheCountStaysSmall) {
   std::vector<IRect> rects;
   DamageTracker::addRect(rects, {0, 0, 10, 10});
