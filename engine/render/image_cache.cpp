@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "engine/render/image_size.h"
+
 namespace engine {
 
 namespace {
@@ -69,8 +71,28 @@ void ImageCache::trim() {
   }
 }
 
+std::optional<std::int64_t> ImageCache::stamp(const std::string& path) const {
+  if (isMemoryName(path)) {
+    if (!entries_.count(path)) return std::nullopt;
+    return 0;
+  }
+  std::int64_t s = 0;
+  if (!fileStamp(path, s)) return std::nullopt;
+  return s;
+}
+
 Stage::ImageProbe ImageCache::probe() {
   return [this](const std::string& path) -> Result<Size> {
+    std::int64_t stamp = 0;
+    if (!isMemoryName(path) && fileStamp(path, stamp)) {
+      if (auto it = sizes_.find(path); it != sizes_.end() && it->second.stamp == stamp)
+        return it->second.size;
+      if (auto size = imageSizeFromHeader(path)) {
+        if (sizes_.size() > 4096) sizes_.clear();
+        sizes_[path] = Probed{*size, stamp};
+        return *size;
+      }
+    }
     auto e = get(path);
     if (!e) return Error{e.error()};
     return e->natural;
@@ -93,6 +115,7 @@ void ImageCache::dropMemoryImage(const std::string& name) {
 }
 
 void ImageCache::forget(const std::string& path) {
+  sizes_.erase(path);
   auto it = entries_.find(path);
   if (it == entries_.end()) return;
   bytes_ -= sizeOf(it->second.entry);
@@ -101,6 +124,7 @@ void ImageCache::forget(const std::string& path) {
 
 void ImageCache::clear() {
   entries_.clear();
+  sizes_.clear();
   bytes_ = 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -25,7 +26,11 @@ class ImageCache {
   // The decoded picture of a file, or of a memory picture. Re-checks the file's time on
   // every call; decoding happens only when it changed.
   Result<Entry> get(const std::string& path);
-  // Size for Stage::setImageProbe.
+  // What get() would check: the file's stamp (0 for a memory picture), or nothing when the
+  // file or memory picture is missing.
+  std::optional<std::int64_t> stamp(const std::string& path) const;
+  // Size for Stage::setImageProbe: read from the file's header where it can be (PNG and
+  // JPEG), so learning a size decodes nothing.
   Stage::ImageProbe probe();
 
   // Memory pictures: `natural` is their size in content units (a capture at device scale 2
@@ -39,8 +44,8 @@ class ImageCache {
   void clear();
   std::size_t size() const { return entries_.size(); }
 
-  // Decoded files beyond this many bytes are dropped, least recently used first (memory
-  // pictures are never dropped this way). Pictures in use stay alive through their Entry.
+  // Decoded files beyond this many bytes (32 MB unless set) are dropped, least recently used first
+  // (memory pictures are never dropped this way). Pictures in use stay alive through their Entry.
   void setBudget(std::size_t bytes) { budget_ = bytes; }
   std::size_t bytes() const { return bytes_; }
 
@@ -52,7 +57,13 @@ class ImageCache {
     std::uint64_t lastUse = 0;
   };
   std::unordered_map<std::string, Slot> entries_;
-  std::size_t budget_ = std::size_t{256} << 20;
+  struct Probed {
+    Size size;
+    std::int64_t stamp = 0;
+  };
+  std::unordered_map<std::string, Probed> sizes_;
+  // The textures drawn hold the pictures on screen; this is only for what comes back soon.
+  std::size_t budget_ = std::size_t{32} << 20;
   std::size_t bytes_ = 0;
   std::uint64_t useCounter_ = 0;
   std::uint64_t nextVersion_ = 1;

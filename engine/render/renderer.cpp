@@ -19,8 +19,6 @@ namespace engine {
 
 namespace {
 
-// Texture sizes are kept below what every GL driver we target accepts.
-constexpr int kMaxRaster = 4096;
 // A raster is reused while its scale stays within this band around the wanted one: a bit
 // of upscaling, more downscaling (linear filtering copes with that well).
 constexpr double kRasterKeepLow = 0.9, kRasterKeepHigh = 1.6;
@@ -70,9 +68,10 @@ Uint8 byte(double v) {
 
 struct ImageTexture {
   GpuTexture tex;
-  std::shared_ptr<const Pixels> pixels;  // what the texture holds (filtered)
-  bool opaque = false;                   // every pixel has full alpha
-  CairoSurfacePtr cairo;                 // made when a layer paints the picture
+  std::string path;  // what the texture holds: this file through this filter
+  Filter filter;
+  bool opaque = false;    // every pixel has full alpha
+  CairoSurfacePtr cairo;  // made when a layer paints the picture
   std::uint64_t lastUsed = 0;
 };
 
@@ -130,6 +129,9 @@ struct Renderer::Impl {
 
   SDL_BlendMode bmNormal, bmMultiply, bmAdd, bmScreen, bmMaskIn;
   std::unordered_map<std::string, std::shared_ptr<ImageTexture>> imageTextures;
+  bool picturesReleased = false;  // objects left the display since the last sweep
+  int maxTexture = 4096;          // the driver's limit on a side
+  int maxRaster = 4096;           // shapes and text: the limit or 4096, whichever is less
   std::unordered_set<std::string> reportedFailures;
   std::vector<GpuTexture> targetPool;
 
@@ -160,6 +162,11 @@ struct Renderer::Impl {
         r(renderer),
         owner(std::make_shared<TextureOwner>(TextureOwner{renderer, true})),
         painter(text, [this](const DisplayObject& o) { return cairoImage(o); }) {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(r, &info) == 0 && info.max_texture_width > 0 &&
+        info.max_texture_height > 0)
+      maxTexture = std::min(info.max_texture_width, info.max_texture_height);
+    maxRaster = std::min(maxTexture, 4096);
     // Every texture holds premultiplied alpha.
     bmNormal = compose(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
                        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA);
@@ -277,30 +284,42 @@ struct Renderer::Impl {
 
   // The decoded (and filtered) picture of a file, as a texture shared by every object
   // that shows it.
-  std::shared_ptr<ImageTexture> pictureTexture(const std::string& path, const Filter& filter) {
+  // The decoded (and filtered) picture of a file.
+  Result<Pixels> filteredPixels(const std::string& path, const Filter& filter) {
     auto entry = self.images_.get(path);
-    if (!entry) {
-      reportOnce("img:" + path, entry.error());
+    if (!entry) return Error{entry.error()};
+    if (filter.kind == Filter::Kind::None) return *entry->pixels;
+    const double ppu = entry->natural.width > 0 ? entry->pixels->width / entry->natural.width : 1;
+    return applyFilter(*entry->pixels, filter, ppu);
+  }
+
+  // The picture of a file as a texture shared by every object that shows it. Only the
+  // texture is kept: the decoded pixels stay in the image cache's small budget.
+  std::shared_ptr<ImageTexture> pictureTexture(const std::string& path, const Filter& filter) {
+    auto stamp = self.images_.stamp(path);
+    if (!stamp) {
+      reportOnce("img:" + path, "cannot find image " + path);
       return nullptr;
     }
-    std::string key = path + '|' + std::to_string(entry->version);
+    std::string key = path + '|' + std::to_string(*stamp);
     if (filter.kind != Filter::Kind::None)
       key += '|' + std::to_string(static_cast<int>(filter.kind)) + ':' +
              std::to_string(filter.intensity);
     auto it = imageTextures.find(key);
     if (it != imageTextures.end()) return it->second;
-    auto tex = std::make_shared<ImageTexture>();
-    if (filter.kind == Filter::Kind::None) {
-      tex->pixels = entry->pixels;
-    } else {
-      const double ppu = entry->natural.width > 0 ? entry->pixels->width / entry->natural.width : 1;
-      tex->pixels = std::make_shared<const Pixels>(applyFilter(*entry->pixels, filter, ppu));
+    auto px = filteredPixels(path, filter);
+    if (!px) {
+      reportOnce("img:" + path, px.error());
+      return nullptr;
     }
-    tex->tex = upload(*tex->pixels);
+    auto tex = std::make_shared<ImageTexture>();
+    tex->path = path;
+    tex->filter = filter;
+    tex->tex = upload(*px);
     if (!tex->tex) return nullptr;
     tex->opaque = true;
-    for (std::size_t i = 3; i < tex->pixels->rgba.size() && tex->opaque; i += 4)
-      tex->opaque = tex->pixels->rgba[i] == 255;
+    for (std::size_t i = 3; i < px->rgba.size() && tex->opaque; i += 4)
+      tex->opaque = px->rgba[i] == 255;
     imageTextures[key] = tex;
     return tex;
   }
@@ -319,14 +338,22 @@ struct Renderer::Impl {
     auto tex = imageTextureOf(static_cast<const Image&>(o), cacheOf(o));
     if (!tex) return nullptr;
     tex->lastUsed = frame;
-    if (!tex->cairo) tex->cairo = cairoSurfaceFromPixels(*tex->pixels);
+    if (!tex->cairo) {
+      auto px = filteredPixels(tex->path, tex->filter);
+      if (!px) return nullptr;
+      tex->cairo = cairoSurfaceFromPixels(*px);
+    }
     return tex->cairo.get();
   }
 
+  // Pictures nothing shows any more: at once after objects left the display (a scene
+  // ended), else after a while unused.
   void evictIdlePictures() {
-    if (frame % 120 != 0) return;
+    const bool now = picturesReleased;
+    picturesReleased = false;
+    if (!now && frame % 120 != 0) return;
     for (auto it = imageTextures.begin(); it != imageTextures.end();) {
-      if (it->second.use_count() == 1 && frame - it->second->lastUsed > kImageIdleFrames)
+      if (it->second.use_count() == 1 && (now || frame - it->second->lastUsed > kImageIdleFrames))
         it = imageTextures.erase(it);
       else
         ++it;
@@ -554,8 +581,9 @@ struct Renderer::Impl {
     e->wantSy = sy;
     // Whole pixels of margin, so a shape at a whole-pixel place keeps its edges there.
     double w = area.width() * sx + 2 * kRasterPad, h = area.height() * sy + 2 * kRasterPad;
-    if (w > kMaxRaster) sx *= kMaxRaster / w, w = kMaxRaster;
-    if (h > kMaxRaster) sy *= kMaxRaster / h, h = kMaxRaster;
+    const double cap = maxRaster;
+    if (w > cap) sx *= cap / w, w = cap;
+    if (h > cap) sy *= cap / h, h = cap;
     const int pw = std::max(1, static_cast<int>(std::ceil(w - 1e-6)));
     const int ph = std::max(1, static_cast<int>(std::ceil(h - 1e-6)));
     CairoSurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph));
@@ -712,8 +740,8 @@ struct Renderer::Impl {
     if (!covers || !within(c.layerScale / k, kSurfaceKeepLow, kSurfaceKeepHigh)) {
       int w = static_cast<int>(std::ceil(need.width() * k - 1e-6));
       int h = static_cast<int>(std::ceil(need.height() * k - 1e-6));
-      w = std::clamp(w, 1, kMaxRaster * 2);
-      h = std::clamp(h, 1, kMaxRaster * 2);
+      w = std::clamp(w, 1, maxTexture);
+      h = std::clamp(h, 1, maxTexture);
       c.layer.reset(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
       c.layerTex = makeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
       c.layerScale = k;
@@ -792,10 +820,8 @@ struct Renderer::Impl {
     auto& canvas = const_cast<Canvas&>(cv);
     bool full = canvas.needsFullRedraw || c.canvasEpoch != targetsEpoch;
     if (!c.canvas || !within(c.canvasScale / k, kSurfaceKeepLow, kSurfaceKeepHigh)) {
-      const int w =
-          std::clamp(static_cast<int>(std::ceil(box.width() * k - 1e-6)), 1, kMaxRaster * 2);
-      const int h =
-          std::clamp(static_cast<int>(std::ceil(box.height() * k - 1e-6)), 1, kMaxRaster * 2);
+      const int w = std::clamp(static_cast<int>(std::ceil(box.width() * k - 1e-6)), 1, maxTexture);
+      const int h = std::clamp(static_cast<int>(std::ceil(box.height() * k - 1e-6)), 1, maxTexture);
       c.canvas = makeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
       c.canvasScale = k;
       full = true;
@@ -859,6 +885,7 @@ Renderer::Renderer(RenderDevice& device, Stage& stage, TextEngine* text)
   impl_ = std::make_unique<Impl>(*this, device.renderer(), text);
   stage_.setVisibleArea(viewport().visibleContent());
   removalObserver_ = stage_.addRemovalObserver([this](DisplayObject& o) {
+    impl_->picturesReleased = true;
     if (o.kind() != Kind::Image) return;
     const std::string& path = static_cast<Image&>(o).path();
     if (!ImageCache::isMemoryName(path)) return;
@@ -1091,6 +1118,14 @@ ImagePtr Renderer::captureScreenImage(Group* parent) {
   img->y = (vis.yMin + vis.yMax) / 2;
   stage_.adopt(parent, img);
   return img;
+}
+
+std::size_t Renderer::pictureTextureCount() const {
+  return impl_->imageTextures.size();
+}
+
+int Renderer::maxTextureSize() const {
+  return impl_->maxTexture;
 }
 
 }  // namespace engine

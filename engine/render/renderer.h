@@ -105,6 +105,10 @@ class Renderer {
   ImagePtr captureScreenImage(Group* parent = nullptr);
 
   const Stats& stats() const { return stats_; }
+  // Picture textures held for the objects on display (and, for a while, recently shown).
+  std::size_t pictureTextureCount() const;
+  // The driver's largest texture side.
+  int maxTextureSize() const;
 
   struct Impl;
 

@@ -1,5 +1,6 @@
 #include "engine/render/image_cache.h"
 
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -60,6 +61,36 @@ TEST_F(ImageCacheTest, ProbeAnswersSizesAndErrors) {
   EXPECT_FALSE(probe((dir / "none.png").string()).ok());
   std::ofstream((dir / "junk.png").string()) << "not a picture";
   EXPECT_FALSE(probe((dir / "junk.png").string()).ok());
+}
+
+TEST_F(ImageCacheTest, ProbeReadsTheHeaderWithoutDecoding) {
+  ImageCache cache;
+  auto probe = cache.probe();
+  const std::string png = write("big.png", 300, 200, 50);
+  // A JPEG from the same pixels, through SDL_image.
+  const std::string jpg = (dir / "photo.jpg").string();
+  {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 120, 80, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(IMG_SaveJPG(s, jpg.c_str(), 80), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+  }
+  struct Case {
+    std::string path;
+    Size size;
+  };
+  for (const Case& c : {Case{png, {300, 200}}, Case{jpg, {120, 80}}}) {
+    SCOPED_TRACE(c.path);
+    auto size = probe(c.path);
+    ASSERT_TRUE(size.ok()) << size.error();
+    EXPECT_EQ(*size, c.size);
+  }
+  EXPECT_EQ(cache.size(), 0u);  // nothing decoded
+  EXPECT_EQ(cache.bytes(), 0u);
+  // Drawing decodes; the size agrees.
+  auto entry = cache.get(png);
+  ASSERT_TRUE(entry.ok());
+  EXPECT_EQ(entry->natural, (Size{300, 200}));
 }
 
 TEST_F(ImageCacheTest, BudgetDropsLeastRecentlyUsedFilesButNotMemoryPictures) {

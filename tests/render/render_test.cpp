@@ -545,6 +545,30 @@ TEST_F(RenderTest, AStageOutlivesItsRenderer) {
 namespace engine::testing {
 namespace {
 
+TEST_F(RenderTest, AScenesPicturesAreFreedWhenItEnds) {
+  const std::string a = writePng("a.png", 16, 16, [](int, int) { return kRed; });
+  const std::string b = writePng("b.png", 16, 16, [](int, int) { return kGreen; });
+  auto scene = stage->newGroup();
+  for (int i = 0; i < 3; ++i) stage->newImage(scene.get(), i == 1 ? b : a)->x = 100 + i * 40;
+  auto kept = stage->newImage(nullptr, b);
+  renderer->renderFrame();
+  EXPECT_EQ(renderer->pictureTextureCount(), 2u);
+  scene->removeSelf();
+  renderer->renderFrame();
+  // The picture still shown stays; the other goes with the scene, screen still or not.
+  EXPECT_EQ(renderer->pictureTextureCount(), 1u);
+  kept->removeSelf();
+  renderer->renderFrame();
+  EXPECT_EQ(renderer->pictureTextureCount(), 0u);
+}
+
+TEST_F(RenderTest, TheDriverSaysHowLargeATextureMayBe) {
+  SDL_RendererInfo info;
+  ASSERT_EQ(SDL_GetRendererInfo(device->renderer(), &info), 0);
+  EXPECT_EQ(renderer->maxTextureSize(), std::min(info.max_texture_width, info.max_texture_height));
+  EXPECT_GE(renderer->maxTextureSize(), 2048);
+}
+
 TEST_F(RenderTest, InkLayerUnderASwellingMaskIsNotRepainted) {
   const std::string mask = writePng("letter.png", 40, 40, [](int, int) { return kWhite; });
   auto letter = stage->newGroup();
