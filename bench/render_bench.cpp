@@ -1,0 +1,234 @@
+// What the app's frames cost on the real clock: CPU time of all the process's threads per
+// second of run (the rasteriser's threads included), frame times and peak memory, for the
+// launch menu with its decor moving, an Identify game in play and a finger drawing on an
+// ink layer. Each case runs several times, each time in a fresh process (so peak memory is
+// its own), with frames repainting only what changed and, beside it, the whole screen.
+// Headless on the offscreen driver: every frame waits for the driver (the app does so
+// headless), so the time includes the rasterising. Device scale 1 (1024 × 684) and 2.
+
+#include <SDL2/SDL.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/frame_loop.h"
+#include "shell/app.h"
+#include "shell/launch_menu.h"
+#include "shell/scene_registry.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kWarmupS = 1.5;
+constexpr double kMeasureS = 5;
+constexpr int kRuns = 3;
+
+double cpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+long peakKb() {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+// One case in this process; prints "cpu fps p50 p99 peakKb".
+int runCase(const std::string& which, double scale, bool full) {
+  shell::AppOptions o;
+  o.headless = true;
+  o.virtualClock = false;
+  o.virtualAudio = true;
+  o.deviceScale = scale;
+  o.resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
+  const auto data = std::filesystem::temp_directory_path() /
+                    ("fennick-render-bench-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(data);
+  o.dataDir = data.string();
+  o.settingsJson = nlohmann::json::object();
+  auto made = shell::App::create(o);
+  if (!made) {
+    std::fprintf(stderr, "app: %s\n", made.error().c_str());
+    return 1;
+  }
+  shell::App& app = **made;
+  engine::Engine& engine = app.engine();
+  if (engine.renderer()) engine.renderer()->setDamageTracking(!full);
+
+  shell::registerStandInScenes(app);
+  shell::registerShellScenes(app);
+  shell::registerIdentifyScenes(app);
+  engine::GroupPtr ink;
+  if (which == "menu") {
+    shell::createMainMenu(app);
+  } else if (which == "game") {
+    app.scenes().gotoScene("LearnColors");
+  } else {
+    // A finger drawing round and round on an ink layer over a picture.
+    app.stage().newImageRect(nullptr, "start_bg.png", 1024, 684);
+    ink = app.stage().newGroup();
+    ink->growOnly = true;
+  }
+
+  // Frame work from the first phase to the end of drawing (the wait between frames out).
+  std::vector<double> frames;
+  Clock::time_point frameStart;
+  const auto t0 = Clock::now();
+  double cpuAtStart = 0;
+  Clock::time_point measureStart;
+  bool measuring = false;
+  int n = 0;
+  engine.frameLoop().add(engine::FramePhase::Input, [&] {
+    frameStart = Clock::now();
+    if (!ink) return;
+    const double t = std::chrono::duration<double>(frameStart - t0).count();
+    const engine::Point p{512 + 300 * std::cos(t * 2), 342 + 200 * std::sin(t * 3)};
+    if (n++ == 0)
+      app.input().pointerDown(1, p);
+    else
+      app.input().pointerMove(1, p);
+    auto dab = app.stage().newCircle(ink.get(), p.x, p.y, 9);
+    dab->fill = engine::Paint::solid({0.9f, 0.2f, 0.3f, 1});
+  });
+  engine.frameLoop().add(engine::FramePhase::Render, [&] {
+    const auto now = Clock::now();
+    const double since = std::chrono::duration<double>(now - t0).count();
+    if (!measuring && since >= kWarmupS) {
+      measuring = true;
+      measureStart = now;
+      cpuAtStart = cpuSeconds();
+      return;
+    }
+    if (measuring)
+      frames.push_back(std::chrono::duration<double, std::milli>(now - frameStart).count());
+    if (since >= kWarmupS + kMeasureS) engine.requestExit(0);
+  });
+  engine.run();
+  const double wall = std::chrono::duration<double>(Clock::now() - measureStart).count();
+  const double cpu = cpuSeconds() - cpuAtStart;
+  std::printf("%.4f %.2f %.3f %.3f %ld\n", cpu / wall, static_cast<double>(frames.size()) / wall,
+              percentile(frames, 0.5), percentile(frames, 0.99), peakKb());
+  std::error_code ec;
+  std::filesystem::remove_all(data, ec);
+  return 0;
+}
+
+struct Figures {
+  double cpu = 0, fps = 0, p50 = 0, p99 = 0;
+  long peakKb = 0;
+};
+
+bool spawnCase(const char* self, const std::string& which, double scale, bool full, Figures& f) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+  posix_spawn_file_actions_addclose(&fa, fds[0]);
+  const std::string s = std::to_string(scale), fl = full ? "1" : "0";
+  std::vector<char*> argv = {const_cast<char*>(self),          const_cast<char*>("--case"),
+                             const_cast<char*>(which.c_str()), const_cast<char*>(s.c_str()),
+                             const_cast<char*>(fl.c_str()),    nullptr};
+  pid_t pid = 0;
+  const int rc = posix_spawn(&pid, self, &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  close(fds[1]);
+  if (rc != 0) {
+    close(fds[0]);
+    return false;
+  }
+  std::string out;
+  char buf[256];
+  ssize_t got;
+  while ((got = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(got));
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  // The figures are the last line (the app logs before them).
+  const auto nl = out.rfind('\n', out.size() >= 2 ? out.size() - 2 : 0);
+  const std::string last = nl == std::string::npos ? out : out.substr(nl + 1);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+         std::sscanf(last.c_str(), "%lf %lf %lf %lf %ld", &f.cpu, &f.fps, &f.p50, &f.p99,
+                     &f.peakKb) == 5;
+}
+
+// Median with the spread (lowest to highest) of the runs.
+std::string spread(std::vector<double> v, const char* fmt) {
+  std::sort(v.begin(), v.end());
+  char b[96];
+  const std::string m = [&] {
+    char x[32];
+    std::snprintf(x, sizeof x, fmt, v[v.size() / 2]);
+    return std::string(x);
+  }();
+  char lo[32], hi[32];
+  std::snprintf(lo, sizeof lo, fmt, v.front());
+  std::snprintf(hi, sizeof hi, fmt, v.back());
+  std::snprintf(b, sizeof b, "%s (%s-%s)", m.c_str(), lo, hi);
+  return b;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 5 && std::strcmp(argv[1], "--case") == 0)
+    return runCase(argv[2], std::atof(argv[3]), std::strcmp(argv[4], "1") == 0);
+  std::printf(
+      "%d runs of %.0f s each; cpu = CPU seconds of all threads per second (1.00 = one "
+      "core)\n",
+      kRuns, kMeasureS);
+  std::printf("%-6s %5s %-8s %-22s %-18s %-20s %-20s %s\n", "case", "scale", "frames", "cpu", "fps",
+              "frame p50 ms", "frame p99 ms", "peak MB");
+  int status = 0;
+  for (double scale : {1.0, 2.0})
+    for (const char* which : {"menu", "game", "ink"})
+      for (bool full : {false, true}) {
+        std::vector<double> cpu, fps, p50, p99, peak;
+        for (int r = 0; r < kRuns; ++r) {
+          Figures f;
+          if (!spawnCase(argv[0], which, scale, full, f)) {
+            std::printf("%s at scale %.0f: the run failed\n", which, scale);
+            status = 1;
+            continue;
+          }
+          cpu.push_back(f.cpu);
+          fps.push_back(f.fps);
+          p50.push_back(f.p50);
+          p99.push_back(f.p99);
+          peak.push_back(static_cast<double>(f.peakKb) / 1024);
+        }
+        if (cpu.empty()) continue;
+        std::printf("%-6s %5.0f %-8s %-22s %-18s %-20s %-20s %s\n", which, scale,
+                    full ? "whole" : "damage", spread(cpu, "%.3f").c_str(),
+                    spread(fps, "%.1f").c_str(), spread(p50, "%.2f").c_str(),
+                    spread(p99, "%.2f").c_str(), spread(peak, "%.0f").c_str());
+        std::fflush(stdout);
+      }
+  return status;
+}
