@@ -3,6 +3,7 @@
 // launch menu with its decor moving, an Identify game in play and a finger drawing on an
 // ink layer. Each case runs several times, each time in a fresh process (so peak memory is
 // its own), with frames repainting only what changed and, beside it, the whole screen.
+// First frame: from the start of the process to the first frame drawn (headless).
 // Headless on the offscreen driver: every frame waits for the driver (the app does so
 // headless), so the time includes the rasterising. Device scale 1 (1024 × 684) and 2.
 
@@ -33,6 +34,8 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// Start-up is measured from here (before the app is made).
+const Clock::time_point gStart = Clock::now();
 
 constexpr double kWarmupS = 1.5;
 constexpr double kMeasureS = 5;
@@ -103,6 +106,7 @@ int runCase(const std::string& which, double scale, bool full) {
   double cpuAtStart = 0;
   Clock::time_point measureStart;
   bool measuring = false;
+  double firstFrameMs = -1;
   int n = 0;
   engine.frameLoop().add(engine::FramePhase::Input, [&] {
     frameStart = Clock::now();
@@ -118,6 +122,8 @@ int runCase(const std::string& which, double scale, bool full) {
   });
   engine.frameLoop().add(engine::FramePhase::Render, [&] {
     const auto now = Clock::now();
+    if (firstFrameMs < 0 && engine.renderer() && engine.renderer()->stats().framesDrawn > 0)
+      firstFrameMs = std::chrono::duration<double, std::milli>(now - gStart).count();
     const double since = std::chrono::duration<double>(now - t0).count();
     if (!measuring && since >= kWarmupS) {
       measuring = true;
@@ -132,8 +138,9 @@ int runCase(const std::string& which, double scale, bool full) {
   engine.run();
   const double wall = std::chrono::duration<double>(Clock::now() - measureStart).count();
   const double cpu = cpuSeconds() - cpuAtStart;
-  std::printf("%.4f %.2f %.3f %.3f %ld\n", cpu / wall, static_cast<double>(frames.size()) / wall,
-              percentile(frames, 0.5), percentile(frames, 0.99), peakKb());
+  std::printf("%.4f %.2f %.3f %.3f %ld %.1f\n", cpu / wall,
+              static_cast<double>(frames.size()) / wall, percentile(frames, 0.5),
+              percentile(frames, 0.99), peakKb(), firstFrameMs);
   std::error_code ec;
   std::filesystem::remove_all(data, ec);
   return 0;
@@ -142,6 +149,7 @@ int runCase(const std::string& which, double scale, bool full) {
 struct Figures {
   double cpu = 0, fps = 0, p50 = 0, p99 = 0;
   long peakKb = 0;
+  double firstMs = 0;
 };
 
 bool spawnCase(const char* self, const std::string& which, double scale, bool full, Figures& f) {
@@ -174,8 +182,8 @@ bool spawnCase(const char* self, const std::string& which, double scale, bool fu
   const auto nl = out.rfind('\n', out.size() >= 2 ? out.size() - 2 : 0);
   const std::string last = nl == std::string::npos ? out : out.substr(nl + 1);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-         std::sscanf(last.c_str(), "%lf %lf %lf %lf %ld", &f.cpu, &f.fps, &f.p50, &f.p99,
-                     &f.peakKb) == 5;
+         std::sscanf(last.c_str(), "%lf %lf %lf %lf %ld %lf", &f.cpu, &f.fps, &f.p50, &f.p99,
+                     &f.peakKb, &f.firstMs) == 6;
 }
 
 // Median with the spread (lowest to highest) of the runs.
@@ -203,13 +211,13 @@ int main(int argc, char** argv) {
       "%d runs of %.0f s each; cpu = CPU seconds of all threads per second (1.00 = one "
       "core)\n",
       kRuns, kMeasureS);
-  std::printf("%-6s %5s %-8s %-22s %-18s %-20s %-20s %s\n", "case", "scale", "frames", "cpu", "fps",
-              "frame p50 ms", "frame p99 ms", "peak MB");
+  std::printf("%-6s %5s %-8s %-22s %-18s %-20s %-20s %-16s %s\n", "case", "scale", "frames", "cpu",
+              "fps", "frame p50 ms", "frame p99 ms", "peak MB", "first frame ms");
   int status = 0;
   for (double scale : {1.0, 2.0})
     for (const char* which : {"menu", "game", "ink"})
       for (bool full : {false, true}) {
-        std::vector<double> cpu, fps, p50, p99, peak;
+        std::vector<double> cpu, fps, p50, p99, peak, first;
         for (int r = 0; r < kRuns; ++r) {
           Figures f;
           if (!spawnCase(argv[0], which, scale, full, f)) {
@@ -222,12 +230,14 @@ int main(int argc, char** argv) {
           p50.push_back(f.p50);
           p99.push_back(f.p99);
           peak.push_back(static_cast<double>(f.peakKb) / 1024);
+          first.push_back(f.firstMs);
         }
         if (cpu.empty()) continue;
-        std::printf("%-6s %5.0f %-8s %-22s %-18s %-20s %-20s %s\n", which, scale,
+        std::printf("%-6s %5.0f %-8s %-22s %-18s %-20s %-20s %-16s %s\n", which, scale,
                     full ? "whole" : "damage", spread(cpu, "%.3f").c_str(),
                     spread(fps, "%.1f").c_str(), spread(p50, "%.2f").c_str(),
-                    spread(p99, "%.2f").c_str(), spread(peak, "%.0f").c_str());
+                    spread(p99, "%.2f").c_str(), spread(peak, "%.0f").c_str(),
+                    spread(first, "%.0f").c_str());
         std::fflush(stdout);
       }
   return status;

@@ -966,6 +966,7 @@ bool Renderer::renderFrame() {
   im.setTarget(Impl::Target{nullptr, w, h, false, {}, world});
   if (target) {
     SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
     SDL_RenderCopy(r, target, nullptr, nullptr);
   }
   SDL_RenderPresent(r);
