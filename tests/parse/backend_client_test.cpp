@@ -100,12 +100,18 @@ struct BackendStubTest : ::testing::Test {
 
 TEST(ServerTime, SecondsFromAnswers) {
   struct Case {
-    const char* body;
+    std::string body;
     bool isError;
     std::optional<std::int64_t> seconds;
   };
   const Case cases[] = {
       {R"({"statusCode":200,"body":1001})", false, 2},
+      // Not the whole answer: the text after a NUL byte is part of it.
+      {std::string(R"({"statusCode":200,"body":1001})") + std::string("\0]", 2), false,
+       std::nullopt},
+      {R"({"statusCode":200,"body":1001,"x":)" + std::string(1000, '[') + std::string(1000, ']') +
+           "}",
+       false, std::nullopt},
       {R"({"statusCode":200,"body":1000})", false, 1},
       {R"({"statusCode":200,"body":"1700000000500"})", false, 1700000001},
       {R"({"statusCode":200,"body":1700000000000.5})", false, 1700000001},
@@ -122,7 +128,7 @@ TEST(ServerTime, SecondsFromAnswers) {
     r.status = 200;
     r.body = c.body;
     r.isError = c.isError;
-    EXPECT_EQ(serverTimeSeconds(r), c.seconds) << c.body;
+    EXPECT_EQ(serverTimeSeconds(r), c.seconds) << c.body.substr(0, 40);
   }
 }
 
