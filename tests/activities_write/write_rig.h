@@ -60,6 +60,7 @@ class Rig {
       "sounds/a.mp3",
       "sounds/b.mp3",
       "sounds/c.mp3",
+      "sounds/d.mp3",
       "good_morning.mp3",
       "small/a_pic.png",
   };
