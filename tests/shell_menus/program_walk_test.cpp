@@ -74,7 +74,8 @@ std::string walkScript() {
        "tap test\nwait 50\nexpect-scene spell_menu\ntap next\nscreenshot spell_menu.png\n"
        "tap fruits\nwait 2050\nexpect-scene TestLetter\n"
        "key back\nexpect-object alertButton1\nscreenshot exit_alert.png\n"
-       "tap alertButton1\nwait 50\n"
+       // The spelling game shows its menu button once its instruction has been said.
+       "tap alertButton1\nwait 1500\n"
        "tap menu\nwait 50\nexpect-scene spell_menu\n";
   return s.str();
 }
