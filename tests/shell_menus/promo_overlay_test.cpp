@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "menus_fixture.h"
+#include "signin/account_handler.h"
+#include "tests/support/local_stack.h"
 
 namespace {
 
@@ -89,6 +91,57 @@ TEST_F(PromoOverlayTest, AFileThatIsNoImageShowsNothing) {
   harness->step();
   EXPECT_FALSE(promo().isUp());
   EXPECT_FALSE(harness->find("promoVeil"));
+}
+
+}  // namespace
+
+// The launch menu's poll through the account handler against the local stack: the seeded
+// "Globals" record's interval is stored and its promo image shown.
+namespace {
+
+TEST(PromoFromTheStack, TheFirstPollStoresTheIntervalAndShowsThePromo) {
+  testing_support::LocalStack stack;
+  ASSERT_TRUE(stack.ok()) << stack.error();
+  const std::string dir = menus_test::makeTempDir();
+  shell::AppOptions options;
+  options.headless = true;
+  options.virtualClock = true;
+  options.virtualAudio = true;
+  options.render = false;
+  options.dataDir = dir;
+  options.resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
+  options.settingsJson = stack.settings();
+  auto made = shell::App::create(options);
+  ASSERT_TRUE(made) << made.error();
+  std::unique_ptr<shell::App> app = std::move(*made);
+  {
+    parse::ParseHandler& handler = app->module<signin::AccountHandler>().parseHandler();
+    app->state().parseHandler = &handler;
+    handler.init("");
+    engine::Harness harness(app->engine());
+    harness.step();
+
+    shell::checkDataVersion(*app);  // a fresh data folder: the poll goes out at once
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!app->module<shell::PromoOverlay>().isUp() && std::chrono::steady_clock::now() < end) {
+      harness.step();
+      app->http().wait(2);
+    }
+    ASSERT_TRUE(app->module<shell::PromoOverlay>().isUp());
+    EXPECT_EQ(handler.getPollFreq("usermsgPollFreq", "pollFreqTable"), "24");
+    EXPECT_TRUE(app->folders().exists("customAd.txt", engine::BaseDir::Documents));
+    EXPECT_EQ(app->module<shell::PromoOverlay>().clickUrl(),
+              stack.setting("contentServer") + "/promo.html");
+    auto image = harness.find("promoImage");
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->contentBounds().width(), 480);  // the picture server's promo
+    ASSERT_TRUE(harness.tap("promoClose"));
+    harness.step();
+    EXPECT_FALSE(harness.find("promoImage"));
+    EXPECT_FALSE(harness.find("promoVeil"));
+  }
+  app.reset();
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
