@@ -80,6 +80,10 @@ std::optional<std::string> GlobalsPoll::getPollFreq(const std::string& column,
 void GlobalsPoll::queryGlobals(const std::string& appname, const std::string& platform) {
   createPollTable();
   if (appname.empty() || platform.empty()) return;
+  if (!settings_.backendConfigured) {
+    engine::logLine("settings poll: the table service is not set up; nothing asked");
+    return;
+  }
   std::weak_ptr<bool> alive = alive_;
   backend_.getObjects(settings_.tableName,
                       {{"where", {{"appname", appname}, {"platform", platform}}}, {"limit", 1}},

@@ -29,6 +29,8 @@
 namespace parse {
 
 struct GlobalsPollSettings {
+  // False without the table-service keys: queryGlobals then asks nothing and says so once.
+  bool backendConfigured = true;
   // The open app database ("FennickDb"), or null while there is none.
   std::function<engine::Database*()> database;
   std::string appName1;

@@ -45,6 +45,8 @@ AccountHandler::AccountHandler(shell::App& app)
   poll_ = std::make_unique<parse::GlobalsPoll>(
       *backend_, app.http(), app.folders(),
       parse::GlobalsPollSettings{
+          .backendConfigured =
+              !backendSettings.awsddbAccessKeyId.empty() && !backendSettings.awsddbSecret.empty(),
           .database = [&app]() -> engine::Database* {
             auto& db = app.state().globalDb;
             return db ? &*db : nullptr;

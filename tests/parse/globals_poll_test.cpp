@@ -43,7 +43,8 @@ struct PollRig {
   std::unique_ptr<GlobalsPoll> poll;
   std::vector<Shown> shown;
 
-  explicit PollRig(const std::string& endpoint, std::string appName1 = kApp) {
+  explicit PollRig(const std::string& endpoint, std::string appName1 = kApp,
+                   bool backendConfigured = true) {
     std::string pattern = (fs::temp_directory_path() / "globals-poll-XXXXXX").string();
     dir = ::mkdtemp(pattern.data()) ? pattern : "";
     auto f = engine::Folders::open({.resourceDir = dir, .dataDir = dir});
@@ -59,7 +60,8 @@ struct PollRig {
                    "localstackdummysecretkey0000000000000000", "ap-southeast-1"});
     poll = std::make_unique<GlobalsPoll>(
         *backend, rig.http, *folders,
-        GlobalsPollSettings{.database = [this] { return &*db; },
+        GlobalsPollSettings{.backendConfigured = backendConfigured,
+                            .database = [this] { return &*db; },
                             .appName1 = std::move(appName1),
                             .nowSeconds = [] { return kNow; },
                             .showPromo =
@@ -244,6 +246,18 @@ TEST_F(GlobalsPollStack, MissingArgumentsAskNothing) {
   EXPECT_FALSE(p.lastQuery());
   // The table is made all the same.
   EXPECT_TRUE(p.db->query("SELECT * FROM pollFreqTable"));
+}
+
+TEST(GlobalsPollOff, WithoutTheTableKeysNothingIsAsked) {
+  HttpStub stub([](const StubRequest&) { return StubReply{200, {}, R"({"Count":0,"Items":[]})"}; });
+  PollRig p(stub.origin(), kApp, false);
+  ::testing::internal::CaptureStderr();
+  p.poll->queryGlobals(kApp, "Android");
+  p.settle();
+  const std::string log = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(log.find("the table service is not set up"), std::string::npos);
+  EXPECT_EQ(stub.requestCount(), 0u);
+  EXPECT_FALSE(p.lastQuery());
 }
 
 // Answers dynalite never gives: each leaves no row, "customAd.txt" as it was, a log line,
