@@ -14,7 +14,6 @@ constexpr double kGrowMs = 500;
 constexpr double kFlyMs = 500;
 constexpr double kPopMs = 400;
 constexpr double kMenuX = 830, kNextX = 940;
-constexpr StarShowerSettings kStars{.count = 50, .highestX = 900, .spin = false};
 
 std::string text(int n) {
   return std::to_string(n);

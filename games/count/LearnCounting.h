@@ -32,6 +32,8 @@ class LearnCounting : public GameScene {
   static constexpr double kNumberX = 852, kNumberY = 452;
   static constexpr double kGreatMs = 700, kApplauseMs = 500, kRecountMs = 5000;
 
+  static constexpr StarShowerSettings kStars{.count = 50, .highestX = 900, .spin = false};
+
   enum class Phase { Prompting, Counting, Complete, Recounting, Done };
 
   struct Balloon {
@@ -55,6 +57,8 @@ class LearnCounting : public GameScene {
   const StarShower& stars() const { return memory_.stars; }
   bool isRecountPending() const { return recountChain_.isPending(); }
   static double rowX(int count) { return 40 + 65.0 * count; }
+  // The benchmark's busiest moment: the celebration's stars over ten bouncing balloons.
+  void dropStarsForBench() { memory_.stars.start(*this, random(), kStars); }
 
  private:
   void onBuild() override;

@@ -13,7 +13,6 @@ constexpr double kGrowMs = 500;
 constexpr double kPulseMs = 500;
 constexpr double kHintMs = 1000;
 constexpr double kMenuX = 810, kNextX = 920;
-constexpr StarShowerSettings kStars{.count = 50, .highestX = 900, .spin = false};
 constexpr const char* kBubbleFolder = "LearnAlphabetBig/alphabet_bubble/";
 }  // namespace
 

@@ -42,6 +42,8 @@ class SpellScene : public GameScene {
   static constexpr double kPerfectSpellOutMs = 5000, kPlainSpellOutMs = 1500;
   static constexpr double kFlyMs = 500, kPopMs = 400;
 
+  static constexpr StarShowerSettings kStars{.count = 50, .highestX = 900, .spin = false};
+
   enum class Phase { Prompting, Playing, Complete, SpellingOut, Done };
 
   struct Bubble {
@@ -75,6 +77,8 @@ class SpellScene : public GameScene {
   const StarShower& stars() const { return memory_.stars; }
   bool hintUsed() const { return memory_.hintUsed[variant_]; }
   bool isSpellOutPending() const { return spellChain_.isPending(); }
+  // The benchmark's busiest moment: the stars over a long word's bouncing bubbles.
+  void dropStarsForBench() { memory_.stars.start(*this, random(), kStars); }
 
  protected:
   SpellScene(shell::App& app, std::string variantName);

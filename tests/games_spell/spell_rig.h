@@ -50,6 +50,7 @@ class MenuStandIn : public shell::AppScene {
 
 struct RigOptions {
   bool render = false;
+  bool shellMenus = false;  // the shell's own menus instead of stand-ins
   std::optional<shell::LaunchLevels> levels{shell::LaunchLevels{}};
   std::string resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
 };
@@ -72,9 +73,14 @@ class Rig {
     }
     app = std::move(*made);
     app->state().gotoLevelArr = options.levels;
-    for (const char* menu : {"identify_menu", "spell_menu"})
-      app->scenes().registerScene(menu,
-                                  [a = app.get()] { return std::make_unique<MenuStandIn>(*a); });
+    if (options.shellMenus) {
+      shell::registerShellScenes(*app);
+      if (auto music = app->audio().loadSound("good_morning.mp3")) app->state().bgSound = *music;
+    } else {
+      for (const char* menu : {"identify_menu", "spell_menu"})
+        app->scenes().registerScene(menu,
+                                    [a = app.get()] { return std::make_unique<MenuStandIn>(*a); });
+    }
     shell::registerSpellScenes(*app);
     if (auto clap = app->audio().loadSound("clapping.mp3")) app->state().clapping = *clap;
     harness = std::make_unique<engine::Harness>(app->engine());
