@@ -118,8 +118,10 @@ TEST_F(Content, EveryWordCanBeLaidOut) {
       EXPECT_GE(w.letters.size(), 1u);
       EXPECT_LE(w.letters.size(), 4u) << w.name.value_or("");
       for (const auto& l : w.letters) EXPECT_TRUE(found(l)) << l << " of " << w.name.value_or("");
-      EXPECT_TRUE(w.sound && !w.sound->empty());
-      EXPECT_TRUE(w.pic && !w.pic->empty());
+      // The spelling game's pictures and voices of the same words.
+      ASSERT_TRUE(w.sound && w.pic);
+      EXPECT_TRUE(folders_->exists(*w.sound, engine::BaseDir::Resource)) << *w.sound;
+      EXPECT_TRUE(folders_->exists(*w.pic, engine::BaseDir::Resource)) << *w.pic;
     }
   }
   EXPECT_EQ(total, 12u + 15 + 11 + 22 + 17 + 7);

@@ -53,10 +53,10 @@ KINDS = {
 # The vowel-group words of the spelling game, one file each.
 WORDS = {
     "a1": "lad mad pad sad bag rag tag can fan man pan van",
-    "a2": "ham jam yam cap lap map nap tap bat cat hat mat pat rat sat",
+    "a2": "ham jam yam cap map nap tap zap bat cat hat mat pat rat sat",
     "e": "bed fed red den hen men pen ten jet net wet",
-    "i": "bid kid lid big dig fig pig dim rim bin fin pin dip hip lip zip bit fit hit kit pit sit",
-    "o": "cob job cod rod dog fog hog log cop hop mop pop top cot dot hot pot",
+    "i": "hid kid lid big dig fig pig dim rim bin fin pin dip lip sip zip fit hit kit lit pit sit",
+    "o": "job sob cod rod dog fog hog log cop hop mop pop top cot dot hot pot",
     "u": "bug hug jug mug bun run sun",
 }
 
