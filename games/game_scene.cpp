@@ -165,19 +165,21 @@ void GameScene::makeMenuButton(double x, double y) {
   if (link) {
     button->alpha = 0.001;
   } else {
-    button->onTouch = [this](engine::TouchEvent& e) {
-      if (e.phase == engine::TouchPhase::Began) {
-        app().input().setFocus(e.target);
-        // Before the change, so a back key on the menu already opens the rate page.
-        state().backButtonStatus = "rate";
-        manager().gotoScene(options_.menuScene);
-      } else if (e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Cancelled) {
-        app().input().setFocus(nullptr);
-      }
-      return true;
-    };
+    button->onTouch = [this](engine::TouchEvent& e) { return onMenuButtonTouch(e); };
   }
   menuButton_ = button;
+}
+
+bool GameScene::onMenuButtonTouch(engine::TouchEvent& e) {
+  if (e.phase == engine::TouchPhase::Began) {
+    app().input().setFocus(e.target);
+    // Before the change, so a back key on the menu already opens the rate page.
+    state().backButtonStatus = "rate";
+    manager().gotoScene(options_.menuScene);
+  } else if (e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Cancelled) {
+    app().input().setFocus(nullptr);
+  }
+  return true;
 }
 
 void GameScene::showMenuButton(bool shown) {

@@ -85,6 +85,7 @@ class GameScene : public shell::AppScene {
   // is safe when it was not made.
   void makeMenuButton(double x, double y);
   void showMenuButton(bool shown);
+  bool onMenuButtonTouch(engine::TouchEvent& e);
   void menuButtonToFront();
 
   // Praise and correction voices, loaded at build, disposed of at exit.

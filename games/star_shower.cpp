@@ -10,7 +10,7 @@
 namespace games {
 
 void StarShower::start(engine::Scene& scene, GameRandom& random, StarShowerSettings settings) {
-  removeFaded();
+  removeFadedStars();
   // A new shower keeps the stars of an earlier one that still fall: they are in the list
   // and fade on their own, so nothing is ever lost track of.
   timer_ = scene.performWithDelay(
@@ -33,7 +33,7 @@ void StarShower::start(engine::Scene& scene, GameRandom& random, StarShowerSetti
       settings.count);
 }
 
-void StarShower::removeFaded() {
+void StarShower::removeFadedStars() {
   std::erase_if(stars_, [](const engine::ImagePtr& star) {
     if (star->alpha > 0 && !star->isRemoved()) return false;
     star->removeSelf();

@@ -41,7 +41,7 @@ class StarShower {
   // Starts a shower and returns at once; first removes the faded stars of earlier ones.
   void start(engine::Scene& scene, GameRandom& random, StarShowerSettings settings);
   // Removes every star that has faded out.
-  void removeFaded();
+  void removeFadedStars();
   // Stops the shower's timer and removes every star.
   void removeAll(engine::Scene& scene);
 

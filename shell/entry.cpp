@@ -38,7 +38,6 @@ void EntryScript::main() {
   AppState& st = app_.state();
 
   // 1. The scene manager, the ads service and the folders are the App's, made with it.
-  note("services");
 
   // 2. Before the account handler, which copies it while it loads.
   st.appName1 = "com.quenlark.Fennick";
@@ -48,10 +47,10 @@ void EntryScript::main() {
   // The account handler reads the file key, the back-end keys and the device id itself.
   st.parseHandler = &app_.module<signin::AccountHandler>().parseHandler();
   note("parseHandler");
-  note("sql");  // the database binding is linked in; nothing to load
+  // The database binding is linked in: nothing to load.
   st.toast = &app_.module<Toast>();
   note("toast");
-  note("push");  // the push service is the App's; having it is its whole set-up
+  // The push service is the App's; having it is its whole set-up.
   st.databaseHandler = &app_.module<signin::DatabaseHandler>();
   note("DatabaseHandler");
   st.userRegistration = &app_.module<signin::UserRegistration>();
@@ -92,7 +91,6 @@ void EntryScript::main() {
   note("globals");
 
   // 10. A desktop window has no status bar to hide.
-  note("statusBar");
 
   // 11.
   initAds(app_);

@@ -35,7 +35,7 @@ void MatchScene::standOnBottom(engine::Image& image, double above) {
   image.y = engine::Stage::kContentHeight - above - image.height() * std::abs(image.yScale) / 2;
 }
 
-void MatchScene::onBuild() {
+void MatchScene::buildMatchScene() {
   refillPool();
   background_ =
       newSceneImage("bg.png", engine::Stage::kContentWidth / 2, engine::Stage::kContentHeight / 2);
@@ -71,7 +71,7 @@ void MatchScene::onBuild() {
   reminder_ = every(kReminderMs, [this] { playPrompt(PromptKind::Reminder); });
 }
 
-void MatchScene::onCleanUp() {
+void MatchScene::cleanUpMatchScene() {
   // The shell has already emptied the prompt guard; everything else goes now.
   cancel(reminder_);
   cancel(spawner_);

@@ -99,8 +99,10 @@ class MatchScene : public GameScene {
   virtual void endShow() {}      // the show is over, before the next question
   virtual void onExitScene() {}  // exit: the scene's own sprites and timers
 
-  void onBuild() final;
-  void onCleanUp() final;
+  void onBuild() final { buildMatchScene(); }
+  void onCleanUp() final { cleanUpMatchScene(); }
+  void buildMatchScene();
+  void cleanUpMatchScene();
 
   void refillPool();
   void askQuestion();

@@ -2,7 +2,9 @@
 // what each scene does differently.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 
 #include "game_rig.h"
 #include "games/identify/LearnAlphabetSmall.h"
@@ -167,6 +169,23 @@ const std::vector<SceneCase>& sceneCases() {
   return cases;
 }
 
+// What the Part places per scene that the case table above leaves out: all six score
+// markers' x and the burst's frames (0: no burst).
+struct SceneExtras {
+  std::array<double, 6> markerX;
+  int burstFrames;
+};
+const SceneExtras& extrasOf(const std::string& scene) {
+  static const std::map<std::string, SceneExtras> extras = {
+      {"LearnAlphabetBig", {{786, 816, 851, 881, 911, 941}, 6}},
+      {"LearnAlphabetSmall", {{788, 819, 850, 881, 913, 944}, 5}},
+      {"LearnColors", {{791.5, 824.5, 857.5, 889.5, 922.5, 954.5}, 0}},
+      {"LearnNumbers", {{324, 393, 471, 550, 628, 702}, 5}},
+      {"LearnShapes", {{769, 804, 840, 876, 911, 948}, 5}},
+  };
+  return extras.at(scene);
+}
+
 std::vector<engine::DisplayPtr> withPath(Rig& rig, const std::string& tail) {
   std::vector<engine::DisplayPtr> out;
   for (const auto& c : rig.app->stage().sceneLayer()->children())
@@ -210,13 +229,19 @@ TEST(MatchScenes, EachSceneShowsAndPlaysItsOwnSettings) {
       EXPECT_EQ(m->board()->x, c.boardPlace.x);
       EXPECT_EQ(m->board()->y, c.boardPlace.y);
     }
-    ASSERT_TRUE(m->markers()[0] && m->markers()[5]);
-    EXPECT_TRUE(pathOf(m->markers()[0]).ends_with(folder + c.markerFile));
-    EXPECT_EQ(m->markers()[0]->x, c.firstMarker.x);
-    EXPECT_EQ(m->markers()[0]->y, c.firstMarker.y);
-    EXPECT_EQ(m->markers()[5]->x, c.lastMarker.x);
-    EXPECT_EQ(m->markers()[5]->y, c.lastMarker.y);
-    for (const auto& marker : m->markers()) EXPECT_FALSE(marker->isVisible);
+    // The six score markers as the stage holds them, by name.
+    const SceneExtras& extras = extrasOf(c.scene);
+    EXPECT_EQ(extras.markerX.front(), c.firstMarker.x);
+    EXPECT_EQ(extras.markerX.back(), c.lastMarker.x);
+    for (int k = 1; k <= 6; ++k) {
+      SCOPED_TRACE("marker" + std::to_string(k));
+      auto marker = rig.app->stage().sceneLayer()->findByName("marker" + std::to_string(k));
+      ASSERT_TRUE(marker);
+      EXPECT_TRUE(pathOf(marker).ends_with(folder + c.markerFile));
+      EXPECT_EQ(marker->x, extras.markerX[static_cast<std::size_t>(k - 1)]);
+      EXPECT_EQ(marker->y, c.firstMarker.y);
+      EXPECT_FALSE(marker->isVisible);
+    }
 
     // The stream: the first item at the prompt's end, then one every spawn interval.
     ASSERT_TRUE(rig.waitForPlay());
@@ -243,6 +268,15 @@ TEST(MatchScenes, EachSceneShowsAndPlaysItsOwnSettings) {
     ASSERT_TRUE(rig.touchItem(false));
     EXPECT_EQ(rig.plays(c.pop), 1);
     EXPECT_EQ(m->burst() && m->burst()->isVisible, c.burstOnWrong);
+    // The frames the child sees the burst run through.
+    if (c.burstOnWrong) {
+      int lastFrame = 0;
+      for (int f = 0; f < 120 && m->burst()->isVisible; ++f) {
+        lastFrame = std::max(lastFrame, m->burst()->frame());
+        rig.harness->step();
+      }
+      EXPECT_EQ(lastFrame, extras.burstFrames);
+    }
 
     // The stars of a win: their highest x and spin.
     m->dropStarsForBench();
@@ -274,10 +308,18 @@ TEST(MatchScenes, RightTouchesBurstCopyAndApplaudAsEachSceneSays) {
       EXPECT_EQ(copy->y, m->questionImage()->y);
     }
     for (int k = 2; k <= 5; ++k) ASSERT_TRUE(rig.touchItem(true));
-    // The sixth: applause with the marker step or at the win, in the same touch either way.
+    // The sixth: the applause comes with marker 6 (the game still in play, its menu button
+    // up) or with the win's celebration (the menu button gone), as the scene says.
+    std::vector<bool> menuUpAtApplause;
+    rig.audio().setPlayObserver([&](const engine::VirtualAudio::LogEntry& e) {
+      if (!e.path.ends_with("/clapping.mp3")) return;
+      auto marker6 = rig.app->stage().sceneLayer()->findByName("marker6");
+      EXPECT_TRUE(marker6 && marker6->isVisible);
+      menuUpAtApplause.push_back(m->menuButton() && m->menuButton()->isVisible);
+    });
     ASSERT_TRUE(rig.touchItem(true));
-    EXPECT_EQ(rig.plays("clapping.mp3"), 1);
-    EXPECT_EQ(m->config().applauseWithMarker6, c.applauseWithMarker6);
+    rig.audio().setPlayObserver(nullptr);
+    EXPECT_EQ(menuUpAtApplause, std::vector<bool>{c.applauseWithMarker6});
   }
 }
 

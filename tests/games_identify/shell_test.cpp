@@ -191,8 +191,6 @@ TEST(GameShell, RunLongSpritesComeBackInFrontOnTheNextVisit) {
   EXPECT_EQ(second->bubble1Sprite(), bubble1);  // the same sprites, made once per run
   EXPECT_EQ(second->bubble2Sprite(), bubble2);
   const auto& layer = *rig.app->stage().sceneLayer();
-  const auto bg = rig.harness->findAll("");  // unused; the background has no name
-  (void)bg;
   std::size_t bgIndex = layer.numChildren();
   for (std::size_t i = 0; i < layer.numChildren(); ++i)
     if (pathOf(layer.children()[i]).ends_with("LearnAlphabetBig/bg.png")) bgIndex = i;

@@ -40,12 +40,9 @@ TEST(StartUp, SignedInUserGetsTheLaunchMenuDuringTheLoadAndTheNotificationAfterI
   AppRig rig({.notification = R"({"custom":{"queryglobals":"1"}})"});
   rig.start();
 
-  expectInOrder(rig, {"services",
-                      "appName1",
+  expectInOrder(rig, {"appName1",
                       "parseHandler",
-                      "sql",
                       "toast",
-                      "push",
                       "DatabaseHandler",
                       "userRegistration",
                       "ActivityIndicator",
@@ -55,7 +52,6 @@ TEST(StartUp, SignedInUserGetsTheLaunchMenuDuringTheLoadAndTheNotificationAfterI
                       "analyticsTag",
                       "App Launch",
                       "globals",
-                      "statusBar",
                       "ads",
                       "device",
                       "startApp",

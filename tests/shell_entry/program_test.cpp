@@ -53,12 +53,25 @@ TEST(Program, ScriptStartsPastTheGateFromAPreparedDataFolder) {
         "tap cancel\n"
         "wait 100\n"
         "expect-object paint\n");
-  ProgramRun r = run(dir, std::string("'") + FENNICK_APP +
-                       "' --headless --data-dir data --settings settings.json --script walk.script "
-                       "--notification '{\"custom\":{\"queryglobals\":\"1\"}}'");
+  ProgramRun r =
+      run(dir, std::string("'") + FENNICK_APP +
+                   "' --headless --data-dir data --settings settings.json --script walk.script "
+                   "--notification '{\"custom\":{\"queryglobals\":\"1\"}}'");
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "menu.png"));
-  EXPECT_EQ(r.err.find("Critical Error"), std::string::npos);
+
+  // The critical error is only ever drawn: the same start must leave no such text on screen.
+  write(dir.path() / "no_error.script",
+        "wait 1800\n"
+        "expect-object trace\n"
+        "expect-object criticalError\n");
+  ProgramRun look = run(dir, std::string("'") + FENNICK_APP +
+                                 "' --headless --data-dir data --settings settings.json "
+                                 "--script no_error.script");
+  EXPECT_NE(look.code, 0);
+  EXPECT_NE(look.err.find("no_error.script:3: expected a visible object named \"criticalError\""),
+            std::string::npos)
+      << look.err;
 }
 
 TEST(Program, SessionToolNeedsTheFileKey) {

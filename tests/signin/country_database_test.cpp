@@ -64,9 +64,9 @@ TEST_F(CountryDatabaseTest, ListsStoredOrderWithoutTelCodeZero) {
       {"Zambia", "+260", "ZM"}, {"India", "+91", "IN"}, {"Odd", "+x1", "OD"}};
   auto first = db.getCountryCodesList();
   EXPECT_EQ(first, expected);
-  auto second = db.getCountryCodesList();
-  EXPECT_EQ(second, expected);
-  EXPECT_NE(first.data(), second.data());  // separate lists
+  // Each call reads afresh: what a caller does to its list stays with it.
+  first[0].name = "Changed";
+  EXPECT_EQ(db.getCountryCodesList(), expected);
 }
 
 TEST_F(CountryDatabaseTest, CopiedOnceAndKept) {
@@ -77,7 +77,8 @@ TEST_F(CountryDatabaseTest, CopiedOnceAndKept) {
     signin::DatabaseHandler db(*folders);
     db.init();
     db.closeDb();
-    db.closeDb();  // does nothing
+    EXPECT_FALSE(db.isOpen());
+    db.closeDb();  // a second close is harmless
     EXPECT_FALSE(db.isOpen());
     EXPECT_TRUE(db.getCountryCodesList().empty());
   }

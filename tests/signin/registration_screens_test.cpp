@@ -3,12 +3,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pango/pangocairo.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include "engine/display/stage.h"
 #include "engine/testing/harness.h"
+#include "engine/text/text_engine.h"
 #include "shell/activity_indicator.h"
 #include "shell/app.h"
 #include "shell/entry.h"
@@ -94,8 +96,50 @@ struct ScreensOptions {
   std::string tableEndpoint;  // empty: the stack's
 };
 
+// The glyphs of a text as Pango shapes them with the app's fonts: the glyph, where it is
+// drawn, and the byte of the text its cluster starts at.
+struct Glyph {
+  PangoGlyph glyph;
+  double x;
+  std::size_t byte;
+};
+
+std::vector<Glyph> shapeGlyphs(const std::string& text, double size) {
+  PangoFontMap* map = pango_cairo_font_map_new();
+  PangoContext* context = pango_font_map_create_context(map);
+  PangoLayout* layout = pango_layout_new(context);
+  PangoFontDescription* desc = pango_font_description_from_string("");
+  pango_font_description_set_family(desc, engine::TextEngine::systemFontFamilies());
+  pango_font_description_set_absolute_size(desc, size * PANGO_SCALE);
+  pango_layout_set_font_description(layout, desc);
+  pango_font_description_free(desc);
+  pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+  std::vector<Glyph> out;
+  PangoLayoutIter* it = pango_layout_get_iter(layout);
+  do {
+    PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it);
+    if (!run) continue;
+    PangoRectangle logical;
+    pango_layout_iter_get_run_extents(it, nullptr, &logical);
+    int x = logical.x;
+    for (int i = 0; i < run->glyphs->num_glyphs; ++i) {
+      const PangoGlyphInfo& info = run->glyphs->glyphs[i];
+      out.push_back({info.glyph, double(x + info.geometry.x_offset) / PANGO_SCALE,
+                     static_cast<std::size_t>(run->item->offset + run->glyphs->log_clusters[i])});
+      x += info.geometry.width;
+    }
+  } while (pango_layout_iter_next_run(it));
+  pango_layout_iter_free(it);
+  g_object_unref(layout);
+  g_object_unref(context);
+  g_object_unref(map);
+  return out;
+}
+
 class ScreensTest : public ::testing::Test {
  protected:
+  // Without the local back-end no test here can run: each stops at once with its log.
+  void SetUp() override { ASSERT_TRUE(stack().ok()) << stack().error(); }
   void TearDown() override {
     harness.reset();
     app.reset();
@@ -123,8 +167,7 @@ class ScreensTest : public ::testing::Test {
   }
 
   void start(const ScreensOptions& o = {}) {
-    makeApp(o);
-    ASSERT_TRUE(app);
+    ASSERT_NO_FATAL_FAILURE(makeApp(o));
 
     signin::AccountHandler& account = app->module<signin::AccountHandler>();
     // What the entry script does with the status words once it holds these pages; the
@@ -214,7 +257,7 @@ class ScreensTest : public ::testing::Test {
 };
 
 TEST_F(ScreensTest, SignInPageRefusesWhatIsNotTenDigits) {
-  start();
+  ASSERT_NO_FATAL_FAILURE(start());
   EXPECT_EQ(pages().countryLabel()->text.get(), "IN +91");
   EXPECT_EQ(pages().mobileNumberField()->placeholder(), "Mobile Number");
   EXPECT_EQ(pages().mobileNumberField()->keyboard(), engine::KeyboardKind::Phone);
@@ -244,7 +287,7 @@ TEST_F(ScreensTest, SignInPageRefusesWhatIsNotTenDigits) {
 }
 
 TEST_F(ScreensTest, NewUserGetsInWithTheRightCodeOnly) {
-  start();
+  ASSERT_NO_FATAL_FAILURE(start());
   const std::string name = toCodePage();
   EXPECT_EQ(statuses.back(), "RegistrationInProgress");
   EXPECT_EQ(pages().mobileNumber(), name);
@@ -305,7 +348,7 @@ TEST_F(ScreensTest, NewUserGetsInWithTheRightCodeOnly) {
 }
 
 TEST_F(ScreensTest, ThreeResendsThenRefusedAndOnlyTheNewestCodeVerifies) {
-  start();
+  ASSERT_NO_FATAL_FAILURE(start());
   ::testing::internal::CaptureStderr();
   const std::string name = toCodePage();
   std::vector<std::int64_t> codes = {pages().generatedOTP()};
@@ -348,7 +391,7 @@ TEST_F(ScreensTest, ThreeResendsThenRefusedAndOnlyTheNewestCodeVerifies) {
 }
 
 TEST_F(ScreensTest, CountryDropDownScrollsChoosesAndCloses) {
-  start();
+  ASSERT_NO_FATAL_FAILURE(start());
   const auto full = app->module<signin::DatabaseHandler>().getCountryCodesList();
   ASSERT_GT(full.size(), 4u);
 
@@ -410,7 +453,7 @@ TEST_F(ScreensTest, CountryDropDownScrollsChoosesAndCloses) {
 }
 
 TEST_F(ScreensTest, FailedRequestsLeaveThePageAndStillReplaceTheCode) {
-  start({.tableEndpoint = closedEndpoint()});
+  ASSERT_NO_FATAL_FAILURE(start({.tableEndpoint = closedEndpoint()}));
   typeInto("mobileNumber", "9876543210");
   tap("signin");
   ASSERT_TRUE(awaitStatus(1));
@@ -436,7 +479,7 @@ TEST_F(ScreensTest, FailedRequestsLeaveThePageAndStillReplaceTheCode) {
 
 // The pictures are left in the test's temporary folder for a look.
 TEST_F(ScreensTest, CodePageNoticeIsShapedDevanagari) {
-  start({.render = true, .tableEndpoint = ""});
+  ASSERT_NO_FATAL_FAILURE(start({.render = true, .tableEndpoint = ""}));
   ASSERT_TRUE(harness->screenshot(::testing::TempDir() + "signin_page.png"));
   tap("SelectCountry");
   harness->step(2);
@@ -448,10 +491,25 @@ TEST_F(ScreensTest, CodePageNoticeIsShapedDevanagari) {
   harness->step();
   const std::string shot = ::testing::TempDir() + "signin_code_page.png";
   ASSERT_TRUE(harness->screenshot(shot));
-  auto notice = harness->find("otpNotice");
+  auto notice = std::dynamic_pointer_cast<engine::Text>(harness->find("otpNotice"));
   ASSERT_TRUE(notice);
-  // Three lines of size 30 text.
-  EXPECT_GT(notice->contentHeight(), 90);
+  // Shaped, the vowel sign of "\u092A\u093F" is drawn before (left of) its consonant.
+  const std::string text = notice->text.get();
+  const std::size_t pi = text.find("\u092A\u093F");
+  ASSERT_NE(pi, std::string::npos);
+  const std::vector<Glyph> alone = shapeGlyphs("\u092A", notice->style.get().fontSize);
+  ASSERT_EQ(alone.size(), 1u);
+  std::optional<double> consonantX, signX;
+  for (const Glyph& g : shapeGlyphs(text, notice->style.get().fontSize)) {
+    if (g.byte != pi) continue;
+    EXPECT_EQ(g.glyph & PANGO_GLYPH_UNKNOWN_FLAG, 0u) << "a glyph the fonts lack";
+    if (g.glyph == alone[0].glyph)
+      consonantX = g.x;
+    else
+      signX = g.x;
+  }
+  ASSERT_TRUE(consonantX && signX) << "consonant and vowel sign are one cluster";
+  EXPECT_LT(*signX, *consonantX);
 }
 
 }  // namespace
@@ -461,7 +519,7 @@ namespace signin_test {
 namespace {
 
 TEST_F(ScreensTest, CodeReadFromTheOutboxSignsIn) {
-  start();
+  ASSERT_NO_FATAL_FAILURE(start());
   Outbox outbox(stack().setting("tableServiceEndpoint"));
   const std::string name = toCodePage();
   std::optional<std::string> code;
@@ -477,7 +535,7 @@ TEST_F(ScreensTest, CodeReadFromTheOutboxSignsIn) {
 }
 
 TEST_F(ScreensTest, ASecondRunGoesStraightToTheLaunchMenu) {
-  start();
+  ASSERT_NO_FATAL_FAILURE(start());
   const std::string name = toCodePage();
   verify(std::to_string(pages().generatedOTP()));
   harness->waitMs(1000);
@@ -487,7 +545,7 @@ TEST_F(ScreensTest, ASecondRunGoesStraightToTheLaunchMenu) {
   // The next launch on the same data folder, through the entry script.
   harness.reset();
   app.reset();
-  makeApp();
+  ASSERT_NO_FATAL_FAILURE(makeApp());
   shell::registerScenes(*app);
   harness = std::make_unique<engine::Harness>(app->engine());
   shell::EntryScript& entry = app->module<shell::EntryScript>();

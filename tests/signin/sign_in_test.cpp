@@ -191,7 +191,9 @@ TEST_F(SignInTest, KnownUsersOwnFieldsReachTheSession) {
 }
 
 TEST_F(SignInTest, UserNameLengthLimit) {
-  const std::string longest = "+91" + std::string(21, '7');  // 24 characters
+  // A name of its own each run, so the test can run again in the same stack.
+  const std::string longest = freshUserName() + std::string(11, '7');
+  ASSERT_EQ(longest.size(), 24u);
   EXPECT_EQ(start(longest, 1234), "RegistrationInProgress");
   EXPECT_EQ(item(longest)["otp"], 1234);
 
@@ -207,7 +209,7 @@ TEST_F(SignInTest, UserNameLengthLimit) {
     ASSERT_EQ(device->statuses.size(), before + 1);
     EXPECT_EQ(device->statuses.back(), "ERROR: Phone number should be less than 24 characters.");
   }
-  EXPECT_TRUE(item(tooLong).is_null() || item(tooLong).empty());
+  EXPECT_EQ(item(tooLong), Json::object()) << "no record of the refused name";
 }
 
 TEST_F(SignInTest, MissingArgumentsOnlyLog) {

@@ -38,6 +38,7 @@ Status VirtualAudio::doPlay(Sound& sound, int channel, int loops) {
       loops < 0 ? std::numeric_limits<double>::infinity() : now + length * (loops + 1);
   playing_[channel] = {now, end, sound.path()};
   note({now, Event::Play, channel, sound.path(), loops, 0});
+  if (playObserver_) playObserver_({now, Event::Play, channel, sound.path(), loops, 0});
   return Status::success();
 }
 

@@ -5,6 +5,7 @@
 // latest entries only (a long headless run would otherwise grow without end): past
 // kMaxLogEntries the oldest half is dropped.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -38,6 +39,10 @@ class VirtualAudio final : public Audio {
 
   const std::vector<LogEntry>& log() const { return log_; }
   void clearLog() { log_.clear(); }
+  // Called at each play as it is logged, so a test can see the screen at that moment.
+  void setPlayObserver(std::function<void(const LogEntry&)> observer) {
+    playObserver_ = std::move(observer);
+  }
   // Entries dropped to keep the log within its cap, since the start.
   std::size_t droppedLogEntries() const { return dropped_; }
 
@@ -64,6 +69,7 @@ class VirtualAudio final : public Audio {
   mutable std::map<int, Playing> playing_;
   mutable std::vector<LogEntry> log_;
   mutable std::size_t dropped_ = 0;
+  std::function<void(const LogEntry&)> playObserver_;
 };
 
 }  // namespace engine
