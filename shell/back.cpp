@@ -42,10 +42,12 @@ class BackScene : public AppScene {
 
   bool onButtonTouch(engine::TouchEvent& touch) {
     if (!releasedWithFocus(app().input(), touch)) return true;
-    if (!touch.target || !screen_) return true;
+    // One choice per visit: a second lift handled before the scene has gone opens nothing.
+    if (!touch.target || !screen_ || chosen_) return true;
     if (touch.target->name == "help") {
       screen_->scheduleHelpPages();
     } else if (const Section* section = sectionByButton(touch.target->name)) {
+      chosen_ = true;
       if (!section->screenName.empty())
         app().ga().enterScene(state().analyticsTag + std::string(section->screenName));
       manager().gotoScene(std::string(section->scene));
@@ -54,6 +56,7 @@ class BackScene : public AppScene {
   }
 
   std::unique_ptr<HomeScreen> screen_;
+  bool chosen_ = false;
 };
 
 }  // namespace

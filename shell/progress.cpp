@@ -69,7 +69,11 @@ void stopProgressDialog(App& app, const std::string& status, bool asAlert) {
   if (status == "LoginSuccess" || status == "RegistrationSuccess") {
     signedIn(app);
   } else if (status == "RegistrationInProgress" || status == "LoginInProgress") {
-    if (st.userRegistration) {
+    // Like a late success word, a late or repeated step word after the gate has ended
+    // never brings the code page back over the running app.
+    if (app.module<EntryScript>().gate() == EntryScript::Gate::SignedIn) {
+      engine::logLine("sign-in: a step word after the gate has ended is ignored");
+    } else if (st.userRegistration) {
       st.userRegistration->removeUserSignupPage();
       st.userRegistration->showVerifyOtpPage(status == "RegistrationInProgress");
     }

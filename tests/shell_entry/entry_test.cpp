@@ -36,6 +36,17 @@ void expectInOrder(AppRig& rig, const std::vector<std::string>& order) {
   }
 }
 
+TEST(StartUp, LateStepWordsAfterTheGateAreIgnored) {
+  AppRig rig;
+  rig.start();
+  ASSERT_EQ(rig.app->module<EntryScript>().gate(), EntryScript::Gate::SignedIn);
+  for (const char* word : {"LoginInProgress", "RegistrationInProgress"}) {
+    stopProgressDialog(*rig.app, word);
+    rig.harness->step();
+    EXPECT_FALSE(rig.st().userRegistration->isVerifyOtpPageUp()) << word;
+  }
+}
+
 TEST(StartUp, SignedInUserGetsTheLaunchMenuDuringTheLoadAndTheNotificationAfterIt) {
   AppRig rig({.notification = R"({"custom":{"queryglobals":"1"}})"});
   rig.start();

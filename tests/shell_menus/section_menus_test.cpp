@@ -1,6 +1,7 @@
 // The seven section menus: the tile animation, the choice globals, the ad rule, the launch
 // link and the Trace menu's delete panel.
 
+#include <algorithm>
 #include <set>
 
 #include "menus_fixture.h"
@@ -318,6 +319,27 @@ TEST_F(SectionMenus, TouchesActOnlyWhereTheyBegan) {
     EXPECT_TRUE(harness->find("deletePage"));
     tap("no");
   }
+}
+
+// Two taps handled in one frame open one section: the home scene takes one choice a visit.
+TEST_F(SectionMenus, TheHomeSceneTakesOneChoiceAVisit) {
+  start();
+  goTo("back");
+  const engine::Point identify = at("identify"), trace = at("trace");
+  for (const engine::Point p : {identify, trace}) {
+    app->input().pointerDown(1, p);
+    app->input().pointerUp(1, p);
+  }
+  harness->step(2);
+  EXPECT_EQ(scene(), "identify_menu");
+  const auto shown = screens();
+  EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                          [](const std::string& s) { return s.ends_with("Trace"); }),
+            0);
+  goTo("back");  // a new visit chooses again
+  tap("trace");
+  harness->step();
+  EXPECT_EQ(scene(), "menu_page");
 }
 
 TEST_F(SectionMenus, ASlideFromTheRatePageVeilOntoExitDoesNothing) {
