@@ -45,6 +45,12 @@ std::string firstRunScreenText(const std::vector<std::string>& missing) {
          "fennick --settings FILE  (a file made from config/settings.example.json)";
 }
 
+std::string signInNoticeText(const std::vector<std::string>& missing) {
+  return "Sign-in is off: the settings lack " + joined(missing) +
+         ". Two ways on: make run, or fennick --settings FILE with a file made from "
+         "config/settings.example.json.";
+}
+
 std::shared_ptr<engine::Group> showFirstRunHelp(App& app, const std::vector<std::string>& missing) {
   engine::Stage& stage = app.stage();
   // Where the critical error would stand: over the start background, under the overlays.

@@ -28,6 +28,10 @@ std::string firstRunParagraph(const std::vector<std::string>& missing, const std
 // The same for the screen, in short lines.
 std::string firstRunScreenText(const std::vector<std::string>& missing);
 
+// What the sign-in page says when the settings lack the sign-in's key pair: the keys and the
+// two ways on, short enough for the space under the number field.
+std::string signInNoticeText(const std::vector<std::string>& missing);
+
 // The explanation over the start background: light text on a dark panel inside the content
 // area, readable over any background. The group is named "settingsNeeded".
 std::shared_ptr<engine::Group> showFirstRunHelp(App& app, const std::vector<std::string>& missing);

@@ -7,6 +7,7 @@
 #include "engine/input/release_button.h"
 #include "engine/native/keyboard.h"
 #include "shell/app.h"
+#include "shell/first_run.h"
 #include "shell/messages.h"
 #include "shell/progress.h"
 #include "signin/account_handler.h"
@@ -137,6 +138,27 @@ void UserRegistration::showUserSignupPage() {
       });
     };
   }
+
+  showSettingsNotice(page);
+}
+
+void UserRegistration::showSettingsNotice(engine::Group* page) {
+  // Without the key pair every request fails; the page says why, in the free band between the
+  // number field and the button, and stays usable.
+  const std::vector<std::string> missing = shell::missingStartKeys(app_.settings());
+  if (missing.empty()) return;
+  engine::Stage& stage = app_.stage();
+  engine::TextStyle style;
+  style.fontSize = 18;
+  style.wrapWidth = 560;
+  auto text = stage.newText(page, shell::signInNoticeText(missing), 512, 364, style);
+  text->name = "settingsNotice";
+  text->color = engine::Color{1, 1, 1, 1};
+  const engine::Size size = text->measured();
+  auto panel = stage.newRoundedRect(page, 512, 364, size.width + 32, size.height + 20, 10);
+  panel->name = "settingsNoticePanel";
+  panel->fill = engine::Paint::solid({0.08f, 0.1f, 0.16f, 0.92f});
+  text->toFront();
 }
 
 void UserRegistration::removeUserSignupPage() {

@@ -95,6 +95,7 @@ class UserRegistration {
   using Action = void (*)(UserRegistration&, engine::DisplayObject&);
   bool press(engine::TouchEvent& e, Action action);
   void UserSignupPageListener(engine::DisplayObject& target);
+  void showSettingsNotice(engine::Group* page);
   void VerifyOtpListener(engine::DisplayObject& target);
   std::optional<std::int64_t> generateOTPFnc();
   void CreateCountryCodeDropdon();

@@ -476,5 +476,48 @@ TEST(FirstRun, CompleteSettingsSayNothingAndAFileKeyAloneStillSignsIn) {
   EXPECT_FALSE(rig.find("settingsNeeded"));
 }
 
+TEST(FirstRun, TheSignInPageSaysWhichKeysItLacksWithoutCoveringItsControls) {
+  const auto overlaps = [](const engine::Bounds& a, const engine::Bounds& b) {
+    return a.xMin < b.xMax && b.xMin < a.xMax && a.yMin < b.yMax && b.yMin < a.yMax;
+  };
+  {
+    AppRig rig({.signedIn = false});  // the file key, no key pair
+    ::testing::internal::CaptureStderr();
+    rig.start();
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(rig.find("signupPage"));
+    const std::string shown = textOf(rig.find("settingsNotice"));
+    for (const char* part : {"awsddbAccessKeyId", "awsddbSecret", "make run", "--settings FILE",
+                             "config/settings.example.json"})
+      EXPECT_NE(shown.find(part), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("activationfilekey"), std::string::npos) << shown;
+
+    auto panel = rig.find("settingsNoticePanel");
+    ASSERT_TRUE(panel);
+    const engine::Bounds box = panel->contentBounds();
+    EXPECT_GE(box.xMin, 0);
+    EXPECT_GE(box.yMin, 0);
+    EXPECT_LE(box.xMax, 1024);
+    EXPECT_LE(box.yMax, 684);
+    EXPECT_TRUE(rig.find("settingsNotice")->contentBounds().xMax <= box.xMax);
+    for (const char* control : {"mobileNumber", "SelectCountry", "signin"}) {
+      auto c = rig.find(control);
+      ASSERT_TRUE(c) << control;
+      EXPECT_FALSE(overlaps(box, c->contentBounds())) << control;
+    }
+    // The page still works: a number too short is refused as without the notice.
+    EXPECT_TRUE(rig.harness->tap("signin").ok());
+    EXPECT_TRUE(rig.find("signupPage"));
+  }
+  nlohmann::json complete = testSettings();
+  complete["awsddbAccessKeyId"] = "AKID";
+  complete["awsddbSecret"] = "secret";
+  AppRig rig({.signedIn = false, .settings = complete});
+  rig.start();
+  ASSERT_TRUE(rig.find("signupPage"));
+  EXPECT_FALSE(rig.find("settingsNotice"));
+  EXPECT_FALSE(rig.find("settingsNoticePanel"));
+}
+
 }  // namespace
 }  // namespace shell::testing
