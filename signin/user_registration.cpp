@@ -114,6 +114,8 @@ void UserRegistration::showUserSignupPage() {
   mobileField_->setFontSize(30);
   mobileField_->setPlaceholder("Mobile Number");
   mobileField_->setKeyboard(engine::KeyboardKind::Phone);
+  // The user name (calling code and number) is at most 24 characters.
+  mobileField_->setMaxLength(24 - std::min<std::size_t>(23, chosen_.code.size()));
 
   auto selector = stage.newRect(page, 372, 262, 165, 65);
   selector->name = "SelectCountry";
@@ -336,6 +338,7 @@ void UserRegistration::showVerifyOtpPage(bool isNewUser) {
   otpField_->setFontSize(30);
   otpField_->setPlaceholder("Enter OTP");
   otpField_->setKeyboard(engine::KeyboardKind::Phone);
+  otpField_->setMaxLength(4);  // codes run from 1001 to 9998
 
   auto listener = [this](engine::TouchEvent& e) {
     return press(

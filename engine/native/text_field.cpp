@@ -110,6 +110,15 @@ bool TextField::isFocused() const {
 
 void TextField::typed(const std::string& text) {
   std::string added = filterTyped(kind_, text);
+  if (maxLength_ > 0) {
+    // Characters, not bytes: count the bytes that start a code point.
+    auto characters = [](const std::string& s) {
+      return static_cast<std::size_t>(
+          std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    };
+    while (!added.empty() && characters(text_) + characters(added) > maxLength_)
+      added = dropLastCodePoint(added);
+  }
   if (added.empty()) return;
   edit(text_ + added, added);
 }

@@ -65,6 +65,10 @@ class TextField : public std::enable_shared_from_this<TextField> {
   void setFontSize(double size);
   KeyboardKind keyboard() const { return kind_; }
   void setKeyboard(KeyboardKind kind) { kind_ = kind; }
+  // The most characters (code points) typing may leave in the field; 0: no limit. What is
+  // typed beyond it is refused.
+  std::size_t maxLength() const { return maxLength_; }
+  void setMaxLength(std::size_t characters) { maxLength_ = characters; }
   void setListener(Listener listener) { listener_ = std::move(listener); }
 
   bool isVisible() const { return view_->isVisible; }
@@ -98,6 +102,7 @@ class TextField : public std::enable_shared_from_this<TextField> {
   double fontSize_;
   std::string text_, placeholder_;
   KeyboardKind kind_ = KeyboardKind::Default;
+  std::size_t maxLength_ = 0;
   Listener listener_;
   bool focused_ = false;
 

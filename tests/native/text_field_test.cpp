@@ -120,6 +120,20 @@ TEST_F(TextFieldTest, FocusMovesBetweenFields) {
   EXPECT_TRUE(code->isFocused());
 }
 
+TEST_F(TextFieldTest, AFieldRefusesWhatGoesPastItsLength) {
+  field->setKeyboard(KeyboardKind::Default);
+  field->setMaxLength(4);
+  ASSERT_TRUE(h->tap("mobile").ok());
+  h->type("12");
+  h->type("345");  // one event: what fits is kept
+  EXPECT_EQ(field->text(), "1234");
+  h->type("6");
+  EXPECT_EQ(field->text(), "1234");
+  field->setText("");
+  h->type("\u0915\u093F\u0924\u0928\u093E");  // five characters, fifteen bytes
+  EXPECT_EQ(field->text(), "\u0915\u093F\u0924\u0928");
+}
+
 TEST_F(TextFieldTest, HiddenFieldEndsEditingAndTakesNothing) {
   ASSERT_TRUE(h->tap("mobile").ok());
   h->type("9");
