@@ -69,6 +69,7 @@ void ParentalGate::newQuestion() {
   // Placed by its top left corner at (482, 252).
   field_ = engine::TextField::make(app_.keyboard(), layer, 482 + 75, 252 + 25, 150, 50);
   field_->setKeyboard(engine::KeyboardKind::Number);
+  field_->setMaxLength(3);  // the largest product, 45 x 5, has three digits
   field_->view()->name = "gateAnswer";
 
   auto touch = [this](engine::TouchEvent& t) { return gateTouch(t); };

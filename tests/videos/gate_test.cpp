@@ -63,6 +63,15 @@ TEST_F(GateTest, AWrongAnswerAsksAgainAndARightOneOpensTheSubscribePage) {
     EXPECT_TRUE(harness->find(name)) << name;
 }
 
+TEST_F(GateTest, TheAnswerFieldTakesThreeDigitsAndRefusesMore) {
+  start(kSettings);
+  gate().initialize("subscribe");
+  harness->step();
+  ASSERT_TRUE(harness->tap("gateAnswer"));
+  harness->type("12345");
+  EXPECT_EQ(gate().answerField()->text(), "123");
+}
+
 TEST_F(GateTest, CancelAndCloseShutTheGateWithoutOpeningAnything) {
   start(kSettings);
   for (int which = 0; which < 2; ++which) {
