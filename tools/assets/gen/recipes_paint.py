@@ -194,8 +194,8 @@ OUTLINES = {
 
 
 def line_art(layer):
-    """Black lines where the colour picture has edges: the alpha outline and the borders
-    between its colour regions, on transparency."""
+    """White lines where the colour picture has edges: the alpha outline and the borders
+    between its colour regions, on transparency (the page under them is black)."""
     layer.surf.flush()
     h, w = layer.h, layer.w
     stride = layer.surf.get_stride()
@@ -221,7 +221,9 @@ def line_art(layer):
     out = Canvas(w, h)
     ostride = out.surf.get_stride()
     buf = np.zeros((h, ostride // 4, 4), dtype=np.uint8)
-    buf[:, :w, 3] = (np.clip(thick, 0, 1) * 255).astype(np.uint8)  # black, premultiplied
+    a8 = (np.clip(thick, 0, 1) * 255).astype(np.uint8)
+    for ch in range(4):
+        buf[:, :w, ch] = a8  # white, premultiplied
     out.surf.get_data()[:] = buf.tobytes()
     out.surf.mark_dirty()
     return out
@@ -234,7 +236,7 @@ def outline(paths, theme, index):
     # a ground line under the figures
     ctx.move_to(30, OUT_H - 28)
     ctx.curve_to(OUT_W * 0.3, OUT_H - 40, OUT_W * 0.6, OUT_H - 16, OUT_W - 30, OUT_H - 30)
-    ctx.set_source_rgba(0, 0, 0, 1)
+    ctx.set_source_rgba(1, 1, 1, 1)
     ctx.set_line_width(4)
     ctx.stroke()
     art.save(paths[0])
