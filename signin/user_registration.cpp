@@ -96,6 +96,7 @@ bool UserRegistration::press(engine::TouchEvent& e, Action action) {
 
 void UserRegistration::showUserSignupPage() {
   if (signupPage_) removeUserSignupPage();
+  shell::removeMsg(app_);  // a message belongs to the page it was shown on
   countryCodeSelected_ = 1;
   chosen_ = countryCodesList_.empty() ? kIndia : countryCodesList_.front();
 
@@ -209,6 +210,7 @@ void UserRegistration::requestCode() {
     return;
   }
   generatedOTP_ = *code;
+  shell::removeMsg(app_);  // the answer to this request is what counts now
   shell::startProgressDialog(app_, kConnecting);
   signIn().signInUserUsingPhoneNumberStart(mobileNumber_, generatedOTP_);
 }
@@ -309,6 +311,7 @@ void UserRegistration::removeCountryCodeDropDownItems() {
 
 void UserRegistration::showVerifyOtpPage(bool isNewUser) {
   if (verifyPage_) removeVerifyOtpPageObjects();
+  shell::removeMsg(app_);  // a message belongs to the page it was shown on
   otpVerifyStatus_ = isNewUser;
 
   engine::Stage& stage = app_.stage();
@@ -378,6 +381,7 @@ void UserRegistration::VerifyOtpListener(engine::DisplayObject& target) {
       return;
     }
     const Outcome outcome = codeMatches(typed, generatedOTP_) ? Outcome::Success : Outcome::Failed;
+    shell::removeMsg(app_);  // an earlier "Invalid OTP." is not this try's outcome
     shell::startProgressDialog(app_, kVerifying);
     verifyTimer_ = app_.timers().performWithDelay(
         kVerifyDelayMs, [this, outcome] { showOTPVerificationStatus(outcome); });

@@ -15,6 +15,7 @@
 #include "shell/app.h"
 #include "shell/entry.h"
 #include "shell/launch_menu.h"
+#include "shell/messages.h"
 #include "shell/progress.h"
 #include "shell/scene_registry.h"
 #include "signin/account_handler.h"
@@ -567,6 +568,46 @@ TEST(OutboxScript, RefusesAnythingButLoopback) {
     EXPECT_EQ(outbox.wait(), 2);
     EXPECT_EQ(outbox.text(), "");
   }
+}
+
+}  // namespace
+}  // namespace signin_test
+
+namespace signin_test {
+namespace {
+
+// A message belongs to the page and the request it answers: a new page or a new request
+// takes the old one away.
+TEST_F(ScreensTest, AMessageDoesNotOutliveItsPageOrRequest) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  pages().mobileNumberField()->setText("987654321");
+  tap("signin");
+  ASSERT_EQ(message(), "Please enter a valid 10 digit mobile number.");
+  pages().mobileNumberField()->setText("");
+  toCodePage();
+  EXPECT_EQ(message(), "");
+
+  verify(std::to_string(pages().generatedOTP() == 9998 ? 1001 : pages().generatedOTP() + 1));
+  harness->waitMs(1050);
+  ASSERT_EQ(message(), "Error: Invalid OTP.");
+  // Verifying again: the old outcome goes while the new one is awaited.
+  tap("verifyOtp");
+  EXPECT_EQ(message(), "");
+  harness->waitMs(1050);
+  ASSERT_EQ(message(), "Error: Invalid OTP.");
+
+  tap("resendOtpBtn");
+  EXPECT_EQ(message(), "");
+  ASSERT_TRUE(awaitStatus(2));
+  EXPECT_EQ(statuses.back(), "LoginInProgress");
+  EXPECT_TRUE(pages().isVerifyOtpPageUp());
+  EXPECT_EQ(message(), "");
+
+  // A page shown anew also starts without the message of the one before.
+  shell::showMsg(*app, signin::kSignInFailed);
+  pages().removeVerifyOtpPage();
+  pages().showUserSignupPage();
+  EXPECT_EQ(message(), "");
 }
 
 }  // namespace
