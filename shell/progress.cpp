@@ -6,11 +6,16 @@
 #include "shell/app.h"
 #include "shell/entry.h"
 #include "shell/messages.h"
+#include "signin/account_handler.h"
 #include "signin/user_registration.h"
 
 namespace shell {
 
 namespace {
+
+constexpr const char* kSignInNotStored =
+    "You are signed in, but the sign-in could not be saved on this device (its storage may be "
+    "full or read-only). You will be asked to sign in again at the next start.";
 
 void removeBusyOverlay(App& app) {
   AppState& st = app.state();
@@ -36,8 +41,15 @@ void signedIn(App& app) {
   else
     engine::logLine("sign-in: the app-global record cannot be read; keeping the one held");
   if (!st.gAppGlobalData) return;
+  // When the sign-in could not store its records, what it built is all there is of them:
+  // kept for this run, and the user is told instead of being shown a success.
+  const std::optional<signin::FinishedSignIn>& finished =
+      app.module<signin::AccountHandler>().signIn().finished();
+  const bool notStored = finished && !finished->stored;
+  if (notStored) st.gAppGlobalData->setLastloggedinuser(finished->session.username());
   // 2.
   st.usersessiondata = st.parseHandler->init(st.gAppGlobalData->lastloggedinuser());
+  if (notStored) st.usersessiondata = finished->session;
   // 3.
   if (st.userRegistration) st.userRegistration->removeVerifyOtpPage();
   // 4., 5.
@@ -47,7 +59,10 @@ void signedIn(App& app) {
   // 6.
   entry.onLoginComplete();
   // 7.
-  showMsg(app, "OTP verification succesful", 3000);
+  if (notStored)
+    showMsg(app, kSignInNotStored, 6000);
+  else
+    showMsg(app, "OTP verification succesful", 3000);
   entry.note("showMsg");
 }
 

@@ -192,14 +192,21 @@ void SignIn::finishNewUser(const std::string& userName, const parse::Json& user)
                  std::optional<parse::AppGlobalRecord> global = records_.loadAppGlobalData();
                  session.setIsLoggedIn(true);
                  session.setIsGlobalUser(true);
+                 bool stored = false;
                  if (global) {
                    global->setLastloggedinuser(session.username());
-                   records_.saveAppGlobalData(*global);
+                   stored = records_.saveAppGlobalData(*global);
                  }
-                 if (!records_.saveUserSessionData(session))
-                   engine::logLine(std::string(kFinish) + "the session record was not saved");
+                 stored = saveSession(session) && stored;
+                 finished_ = FinishedSignIn{session, stored};
                  report("RegistrationSuccess");
                });
+}
+
+bool SignIn::saveSession(const parse::SessionRecord& session) {
+  if (records_.saveUserSessionData(session)) return true;
+  engine::logLine(std::string(kFinish) + "the session record was not saved");
+  return false;
 }
 
 void SignIn::finishExistingUser(const std::string& userName, const parse::Json& user) {
@@ -224,12 +231,11 @@ void SignIn::finishExistingUser(const std::string& userName, const parse::Json& 
                    report(kSignInFailed);
                    return;
                  }
-                 if (!records_.saveUserSessionData(session))
-                   engine::logLine(std::string(kFinish) + "the session record was not saved");
-                 if (std::optional<parse::AppGlobalRecord> global = records_.loadAppGlobalData()) {
-                   global->setLastloggedinuser(session.username());
-                   records_.saveAppGlobalData(*global);
-                 }
+                 bool stored = saveSession(session);
+                 std::optional<parse::AppGlobalRecord> global = records_.loadAppGlobalData();
+                 if (global) global->setLastloggedinuser(session.username());
+                 stored = global && records_.saveAppGlobalData(*global) && stored;
+                 finished_ = FinishedSignIn{session, stored};
                  report("LoginSuccess");
                });
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "parse/backend_client.h"
+#include "parse/records.h"
 
 namespace parse {
 class ParseHandler;
@@ -37,6 +38,14 @@ struct SignInSettings {
   std::string deviceName;         // "Android", "Amazon" or "Apple"
   int maxPhoneNumberLength = 24;  // longer user names are refused
   bool backendConfigured = true;  // false: no table-service keys, every call fails at once
+};
+
+// What a finished sign-in left: the session record it built and whether both records
+// reached the disk. When they did not (a full or read-only disk) the record is all there is
+// of the sign-in, and the next launch asks again.
+struct FinishedSignIn {
+  parse::SessionRecord session;
+  bool stored = false;
 };
 
 // The pieces of an app list: each text that ends in ";;" (text after the last ";;" is none).
@@ -65,11 +74,14 @@ class SignIn {
   std::string mergeAppList(const std::string& list) const;
 
   const SignInSettings& settings() const { return settings_; }
+  // Set just before each success word goes out.
+  const std::optional<FinishedSignIn>& finished() const { return finished_; }
 
  private:
   void finishNewUser(const std::string& userName, const parse::Json& user);
   void finishExistingUser(const std::string& userName, const parse::Json& user);
   void report(const std::string& status);
+  bool saveSession(const parse::SessionRecord& session);
   // Callbacks hold this; it is reset when the object goes, so late answers do nothing.
   std::function<bool()> aliveCheck() const;
 
@@ -77,6 +89,7 @@ class SignIn {
   parse::BackendClient& backend_;
   SignInSettings settings_;
   StatusReport report_;
+  std::optional<FinishedSignIn> finished_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -242,5 +242,41 @@ TEST_F(EndToEndTest, KnownNumberOnASecondDeviceSignsInWithItsNewCode) {
   EXPECT_EQ(got->result->value("otp", std::int64_t{-1}), 0);
 }
 
+// A disk that takes neither record (a folder in each file's place, which even root cannot
+// replace): the user is told the sign-in could not be stored, never that it succeeded, and
+// is signed in for this run; the next launch asks again.
+TEST_F(EndToEndTest, ASignInThatCannotBeStoredSaysSoAndLastsForTheRun) {
+  const std::string name = freshUserName();
+  ASSERT_NO_FATAL_FAILURE(launch(freshDevice()));
+  ASSERT_NO_FATAL_FAILURE(askForCode(name.substr(3)));
+  const std::string docs = app->folders().path(engine::BaseDir::Documents);
+  const auto sessionFile =
+      app->module<signin::AccountHandler>().parseHandler().sessionFileName(name);
+  ASSERT_TRUE(sessionFile);
+  fs::remove(docs + "/appglobal.cfg");
+  for (const std::string& record : {std::string("appglobal.cfg"), *sessionFile})
+    fs::create_directories(docs + "/" + record + "/inside");
+
+  typeInto("otpField", std::to_string(app->module<signin::UserRegistration>().generatedOTP()));
+  tap("verifyOtp");
+  harness->waitMs(signin::UserRegistration::kVerifyDelayMs + 50);
+  ASSERT_TRUE(stepUntil([&] { return shell::launchMenuScreen(*app) != nullptr; }));
+  const std::string shown = textOf("msgText");
+  EXPECT_NE(shown, "OTP verification succesful");
+  EXPECT_NE(shown.find("could not be saved"), std::string::npos) << shown;
+  EXPECT_EQ(gate(), shell::EntryScript::Gate::SignedIn);
+  ASSERT_TRUE(app->state().usersessiondata);
+  EXPECT_EQ(app->state().usersessiondata->username(), name);
+  EXPECT_TRUE(app->state().usersessiondata->isLoggedIn());
+  ASSERT_TRUE(app->state().gAppGlobalData);
+  EXPECT_EQ(app->state().gAppGlobalData->lastloggedinuser(), name);
+
+  // Once the disk takes writes again, the next launch asks to sign in.
+  for (const std::string& record : {std::string("appglobal.cfg"), *sessionFile})
+    fs::remove_all(docs + "/" + record);
+  ASSERT_NO_FATAL_FAILURE(launch(dataDirs.back()));
+  EXPECT_EQ(gate(), shell::EntryScript::Gate::SigningIn);
+}
+
 }  // namespace
 }  // namespace signin_test

@@ -282,6 +282,44 @@ TEST_F(SignInTest, FailedUpdateOnFinishLeavesTheRecordsAlone) {
   }
 }
 
+// A folder in a record file's place cannot be written over, even by root: the sign-in still
+// succeeds on the back-end, and what it built says whether both records reached the disk.
+TEST_F(SignInTest, FinishSaysWhetherBothRecordsWereStored) {
+  struct Case {
+    bool isNew, sessionWritable, globalWritable;
+  };
+  const Case cases[] = {
+      {true, true, true},  {true, false, true},  {true, true, false},  {true, false, false},
+      {false, true, true}, {false, false, true}, {false, true, false}, {false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "new " << c.isNew << ", session " << c.sessionWritable
+                                      << ", global " << c.globalWritable);
+    // A handler never writes over a record it once could not move aside: a new device each.
+    device = std::make_unique<Device>(rig, "devA", stack().setting("tableServiceEndpoint"));
+    const std::string name = freshUserName();
+    ASSERT_EQ(start(name, 4321), "RegistrationInProgress");
+    if (!c.isNew) {
+      ASSERT_EQ(start(name, 4322), "LoginInProgress");
+    }
+    std::vector<std::string> blocked;
+    if (!c.sessionWritable) blocked.push_back(name + "_devA_userdata.cfg");
+    if (!c.globalWritable) blocked.push_back("appglobal.cfg");
+    for (const std::string& file : blocked) {
+      fs::remove(device->docs + "/" + file);
+      fs::create_directories(device->docs + "/" + file + "/inside");
+    }
+    EXPECT_EQ(finish(name, c.isNew), c.isNew ? "RegistrationSuccess" : "LoginSuccess");
+    const auto& finished = device->signIn->finished();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(finished->stored, c.sessionWritable && c.globalWritable);
+    EXPECT_EQ(finished->session.username(), name);
+    EXPECT_TRUE(finished->session.isLoggedIn());
+    EXPECT_TRUE(finished->session.isGlobalUser());
+    for (const std::string& file : blocked) fs::remove_all(device->docs + "/" + file);
+  }
+}
+
 TEST(AppListPieces, ReadAsPiecesEndingInTwoSemicolons) {
   using V = std::vector<std::string>;
   EXPECT_EQ(signin::appListPieces("a;;b;;"), (V{"a", "b"}));
