@@ -453,6 +453,25 @@ TEST_F(ScreensTest, CountryDropDownScrollsChoosesAndCloses) {
   ASSERT_TRUE(awaitStatus(1));
 }
 
+// Every name of the shipped list, drawn in the drop-down's own font and size, ends before
+// its calling code begins.
+TEST_F(ScreensTest, EveryCountryNameFitsBeforeItsCode) {
+  ASSERT_NO_FATAL_FAILURE(start());
+  tap("SelectCountry");
+  harness->step(2);
+  ASSERT_TRUE(pages().isDropdownUp());
+  const auto& list = pages().countryCodesList();
+  ASSERT_GT(list.size(), 200u);
+  constexpr double kGap = 8;  // room between a name and its code
+  for (std::size_t i = 1; i <= list.size(); ++i) {
+    auto name = harness->find("countryName" + std::to_string(i));
+    auto code = harness->find("countryCode" + std::to_string(i));
+    ASSERT_TRUE(name && code) << i;
+    EXPECT_LE(name->contentBounds().xMax + kGap, code->contentBounds().xMin)
+        << list[i - 1].name << " (" << name->contentWidth() << " wide)";
+  }
+}
+
 TEST_F(ScreensTest, FailedRequestsLeaveThePageAndStillReplaceTheCode) {
   ASSERT_NO_FATAL_FAILURE(start({.tableEndpoint = closedEndpoint()}));
   typeInto("mobileNumber", "9876543210");

@@ -17,8 +17,11 @@ DISPLAY_NAMES = {
     "BN": "Brunei", "CV": "Cape Verde", "CZ": "Czechia", "SZ": "Eswatini", "TR": "Turkey",
     "TW": "Taiwan", "VN": "Vietnam", "IR": "Iran", "BO": "Bolivia", "SH": "Saint Helena",
     "VG": "Virgin Islands (British)", "VI": "Virgin Islands (U.S.)", "MF": "Saint Martin (French part)",
-    "SX": "Sint Maarten (Dutch part)", "BQ": "Bonaire, Sint Eustatius and Saba",
+    "SX": "Sint Maarten (Dutch part)",
     "FK": "Falkland Islands", "KN": "Saint Kitts and Nevis",
+    # Short forms where the full name would run into its code in the drop-down's column.
+    "BQ": "Caribbean Netherlands", "IO": "British Indian Ocean Terr.",
+    "VC": "St Vincent & Grenadines", "MP": "N. Mariana Islands", "PM": "St Pierre & Miquelon",
 }
 FIRST = "IN"  # the app's home market comes first, so entry 1 of the list is India
 
