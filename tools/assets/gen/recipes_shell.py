@@ -515,23 +515,43 @@ HELP_2 = [
 d.EMOJI.update({"back": "1f519", "heart": "2764"})
 
 
+# Each row's place on a page: first row's centre below the panel's top, row pitch, icon size,
+# name and description centres from the panel's left, description box width.
+HELP_ROWS = {1: dict(top=104, pitch=51, icon=38, name_x=135, line_x=200, line_w=530),
+             2: dict(top=130, pitch=98, icon=46, name_x=150, line_x=225, line_w=500)}
+
+
+def help_layout(ctx, rows, page, x=0, y=0):
+    """Where each row's description goes: (centre y, font size, box width, ink height).
+
+    Page 1's rows are too close for a wrapped line, so its descriptions share the largest size
+    up to 20 at which each fits on one line; page 2 has room to wrap."""
+    g = HELP_ROWS[page]
+    def lines(line, size):
+        return d.layout(ctx, line, size, "Regular", width=g["line_w"]).get_line_count()
+
+    size = 20
+    while page == 1 and size > 12 and any(lines(line, size) > 1 for _, _, line in rows):
+        size -= 1
+    out = []
+    for i, (_, _, line) in enumerate(rows):
+        _, ink_h = d.text_size(ctx, line, size, weight="Regular", width=g["line_w"])
+        out.append((y + g["top"] + i * g["pitch"], size, g["line_w"], ink_h))
+    return out
+
+
 def _help_page(path, title, rows, page):
     c, (x, y, w, h) = d.panel(760, 540, s.hexc("fffaf0"), rim=s.SECTION["help"], radius=34)
     ctx = c.ctx
     d.text(ctx, title, 38, 380, y + 46, s.SECTION["help"], outline=s.WHITE, outline_w=3)
     d.text(ctx, "%d / 2" % page, 20, x + w - 80, y + h - 24, s.SECTION["help"], weight="Regular")
-    if page == 1:
-        for i, (icon, name, line) in enumerate(rows):
-            ry = y + 104 + i * 51
-            d.emoji(ctx, icon, x + 52, ry, 38)
-            d.text(ctx, name, 24, x + 135, ry, d.darker(s.SECTION[_key(name)], 0.25))
-            d.text(ctx, line, 20, x + 200 + 255, ry, s.INK, weight="Regular", width=510, align="left")
-    else:
-        for i, (icon, name, line) in enumerate(rows):
-            ry = y + 130 + i * 98
-            d.emoji(ctx, icon, x + 52, ry, 46)
-            d.text(ctx, name, 24, x + 150, ry, d.darker(s.SECTION["help"], 0.2))
-            d.text(ctx, line, 20, x + 225 + 250, ry, s.INK, weight="Regular", width=500, align="left")
+    g = HELP_ROWS[page]
+    for (icon, name, line), (ry, size, line_w, _) in zip(rows, help_layout(ctx, rows, page, x, y)):
+        d.emoji(ctx, icon, x + 52, ry, g["icon"])
+        colour = s.SECTION[_key(name)] if page == 1 else s.SECTION["help"]
+        d.text(ctx, name, 24, x + g["name_x"], ry, d.darker(colour, 0.25 if page == 1 else 0.2))
+        d.text(ctx, line, size, x + g["line_x"] + line_w / 2, ry, s.INK, weight="Regular",
+               width=line_w, align="left")
     c.save(path)
 
 
