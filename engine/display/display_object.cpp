@@ -44,6 +44,7 @@ void DisplayObject::removeSelf() {
   if (stage_) stage_->notifyRemoved(*this);
   onTouch = nullptr;
   onTap = nullptr;
+  onWheel = nullptr;
   detach();
   renderCache.reset();
 }

@@ -27,6 +27,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  public:
   using TouchListener = std::function<bool(TouchEvent&)>;
   using TapListener = std::function<bool(TapEvent&)>;
+  using WheelListener = std::function<bool(WheelEvent&)>;
 
   virtual ~DisplayObject();
   DisplayObject(const DisplayObject&) = delete;
@@ -49,6 +50,7 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   // Listeners answer true to swallow the event. An object without one lets touches through.
   TouchListener onTouch;
   TapListener onTap;
+  WheelListener onWheel;
   bool hasListener() const { return static_cast<bool>(onTouch) || static_cast<bool>(onTap); }
 
   // Tree.

@@ -18,6 +18,13 @@ struct TouchEvent {
   DisplayObject* target = nullptr;  // the object the event is delivered to
 };
 
+// The mouse wheel turned over a point.
+struct WheelEvent {
+  double x = 0, y = 0;
+  double dy = 0;  // clicks, positive away from the user (to see what lies above)
+  DisplayObject* target = nullptr;
+};
+
 struct TapEvent {
   double x = 0, y = 0;
   int numTaps = 1;

@@ -9,7 +9,15 @@ bool isGroupKind(const DisplayObject& o) {
 }
 
 bool listens(const DisplayObject& o, HitKind kind) {
-  return kind == HitKind::Touch ? static_cast<bool>(o.onTouch) : static_cast<bool>(o.onTap);
+  switch (kind) {
+    case HitKind::Touch:
+      return static_cast<bool>(o.onTouch);
+    case HitKind::Tap:
+      return static_cast<bool>(o.onTap);
+    case HitKind::Wheel:
+      return o.onWheel || o.onTouch;
+  }
+  return false;
 }
 
 bool hitsOwnBox(const DisplayObject& o, Point content) {

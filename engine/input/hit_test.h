@@ -14,7 +14,9 @@
 
 namespace engine {
 
-enum class HitKind { Touch, Tap };
+// Wheel: objects that take the wheel or touches (one that takes touches covers what lies
+// beneath it from the wheel too).
+enum class HitKind { Touch, Tap, Wheel };
 
 std::vector<DisplayPtr> hitTest(const Group& root, Point content, HitKind kind);
 

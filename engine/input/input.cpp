@@ -180,6 +180,22 @@ bool Input::deliverKey(const KeyEvent& event) {
   return offerNewestFirst(keyListeners_, ev);
 }
 
+bool Input::deliverWheel(Point at, double dy) {
+  if (dy == 0) return false;
+  WheelEvent ev;
+  ev.x = at.x;
+  ev.y = at.y;
+  ev.dy = dy;
+  for (const DisplayPtr& o : hitTest(stage_.root(), at, HitKind::Wheel)) {
+    if (o->isRemoved()) continue;
+    auto listener = o->onWheel;
+    if (!listener) return false;  // covered by something that takes touches
+    ev.target = o.get();
+    return listener(ev);
+  }
+  return false;
+}
+
 bool Input::deliverText(const std::string& text) {
   if (text.empty()) return false;
   TextInputEvent ev{text};
@@ -281,6 +297,13 @@ void Input::handleSdlEvent(const SDL_Event& e) {
         pointerMove(finger, at);
       else
         pointerUp(finger, at);
+      return;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return;
+      double dy = e.wheel.preciseY != 0 ? e.wheel.preciseY : e.wheel.y;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
+      deliverWheel(windowToContent(e.wheel.mouseX, e.wheel.mouseY), dy);
       return;
     }
     case SDL_KEYDOWN:

@@ -20,6 +20,9 @@
 // independent of each other. numTaps counts taps that follow each other within
 // kMultiTapMs and kTapSlop.
 //
+// Wheel: the mouse wheel goes to the topmost object under the pointer that takes the wheel
+// or touches; only a wheel listener there acts on it.
+//
 // Keys go to key listeners, newest first, until one answers handled. Escape and the Android
 // back key are named "back"; so is "b" when the simulator flag is on. Other keys carry
 // SDL's key name in lower case ("a", "return", "backspace"). Key repeats are not delivered.
@@ -111,6 +114,7 @@ class Input {
   // Delivery by hand (the platform paths and the test harness use these). Return handled.
   bool deliverKey(const KeyEvent& event);
   bool deliverText(const std::string& text);
+  bool deliverWheel(Point content, double dy);
   void deliverAppEvent(AppEvent event);
   bool isSuspended() const { return suspended_; }
 

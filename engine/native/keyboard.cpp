@@ -11,6 +11,14 @@ namespace engine {
 Keyboard::Keyboard(Stage& stage, Input& input) : stage_(stage), input_(input) {
   showHook_ = [](bool shown) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    // Keys become text (or not) when the platform's events are pumped, before the app sees
+    // the click that moves the focus. Without an on-screen keyboard, turning text input off
+    // and on again would drop what is typed right after that click, so it stays on; text
+    // with no field focused goes nowhere anyway.
+    if (!SDL_HasScreenKeyboardSupport()) {
+      if (!SDL_IsTextInputActive()) SDL_StartTextInput();
+      return;
+    }
     if (shown)
       SDL_StartTextInput();
     else

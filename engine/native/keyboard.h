@@ -28,8 +28,9 @@ struct TextInputEvent;
 
 class Keyboard {
  public:
-  // Shows (true) or hides (false) the platform's text input. The default turns SDL text
-  // input on and off (the on-screen keyboard on devices) once SDL's video is up.
+  // Shows (true) or hides (false) the platform's text input. Once SDL's video is up, the
+  // default turns SDL text input (and the on-screen keyboard) on and off on devices that have
+  // one; elsewhere it keeps text input on, so no key typed as a field takes the focus is lost.
   using ShowHook = std::function<void(bool shown)>;
 
   Keyboard(Stage& stage, Input& input);

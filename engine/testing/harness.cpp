@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -159,6 +160,45 @@ Status Harness::key(const std::string& name) {
 
 void Harness::type(const std::string& text) {
   engine_->input().deliverText(text);
+  step();
+}
+
+void Harness::pushText(const std::string& text) {
+  // Keys typed while text input is off make no text.
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_EventState(SDL_TEXTINPUT, SDL_QUERY) != SDL_ENABLE)
+    return;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    // One key a code point.
+    std::size_t end = at + 1;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    const std::string key = text.substr(at, std::min<std::size_t>(end - at, 31));
+    std::copy(key.begin(), key.end(), e.text.text);
+    SDL_PushEvent(&e);
+    at = end;
+  }
+}
+
+void Harness::tapAndType(Point p, const std::string& text) {
+  press(p);
+  pushMouse(SDL_MOUSEBUTTONUP, p);
+  pushText(text);
+  step();
+}
+
+void Harness::wheel(Point p, double clicks) {
+  const Point w = engine_->input().viewport().contentToWindow(p);
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.which = 0;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  e.wheel.preciseY = static_cast<float>(clicks);
+  e.wheel.y = static_cast<Sint32>(std::lround(clicks));
+  e.wheel.mouseX = static_cast<Sint32>(std::lround(w.x));
+  e.wheel.mouseY = static_cast<Sint32>(std::lround(w.y));
+  SDL_PushEvent(&e);
   step();
 }
 

@@ -64,6 +64,13 @@ class Harness {
   Status key(const std::string& name);
   // Text as the keyboard would type it.
   void type(const std::string& text);
+  // A tap with keys typed right after it, in the same frame. As on a real platform, the keys
+  // become text only if SDL text input is on when they arrive, which is before the app has
+  // handled the tap.
+  void tapAndType(Point content, const std::string& text);
+  // The mouse wheel over a point, followed by one frame: positive `clicks` turn it away from
+  // the user (up), negative towards (down).
+  void wheel(Point content, double clicks);
 
   std::string currentScene() const { return engine_->scenes().currentName(); }
   // The whole window as the renderer draws it, as PNG (parent folders are made).
@@ -72,6 +79,7 @@ class Harness {
  private:
   explicit Harness(std::unique_ptr<Engine> owned);
   void pushMouse(Uint32 type, Point content);
+  void pushText(const std::string& text);
 
   std::unique_ptr<Engine> owned_;
   Engine* engine_;

@@ -37,6 +37,10 @@ std::shared_ptr<ScrollView> ScrollView::make(Stage& stage, Input& input, Group* 
     auto self = weak.lock();
     return self ? self->onTap(e) : false;
   };
+  s->catcher_->onWheel = [weak](WheelEvent& e) {
+    auto self = weak.lock();
+    return self ? self->onWheel(e) : false;
+  };
   return s;
 }
 
@@ -99,6 +103,13 @@ bool ScrollView::onTap(TapEvent& e) {
     copy.target = o.get();
     if (listener(copy)) break;
   }
+  return true;
+}
+
+bool ScrollView::onWheel(const WheelEvent& e) {
+  // The finger rules while it drags.
+  if (!isDragging() && !view_->isRemoved())
+    content_->y = std::clamp(scrollY() + e.dy * kWheelStep, minScrollY(), 0.0);
   return true;
 }
 

@@ -6,7 +6,8 @@
 // or down from where it went down, the view takes the touch: the row that had it gets
 // "cancelled" (so it chooses nothing), and from then on the content follows the finger,
 // kept between the top and the bottom of what it holds. A touch that no row takes belongs
-// to the view from the start. The view swallows every touch and tap inside its box.
+// to the view from the start. The view swallows every touch and tap inside its box. The
+// mouse wheel over the box scrolls it kWheelStep units a click, within the same limits.
 //
 //   auto list = ScrollView::make(stage, input, nullptr, 20, 80, 984, 584);
 //   auto row = stage.newText(list->content().get(), "India", 10, 10);
@@ -27,7 +28,8 @@ class Stage;
 
 class ScrollView {
  public:
-  static constexpr double kHandOver = 10;  // content units
+  static constexpr double kHandOver = 10;   // content units
+  static constexpr double kWheelStep = 60;  // content units a wheel click
 
   // The box's top-left corner at (left, top) in `parent` (nullptr: the scene layer).
   static std::shared_ptr<ScrollView> make(Stage& stage, Input& input, Group* parent, double left,
@@ -65,6 +67,7 @@ class ScrollView {
   explicit ScrollView(Input& input) : input_(input) {}
   bool onTouch(TouchEvent& e);
   bool onTap(TapEvent& e);
+  bool onWheel(const WheelEvent& e);
   // Offers the event to the content under the point, topmost first, as input does.
   void offer(TouchEvent& e);
   void deliver(const DisplayPtr& row, TouchEvent& e);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -463,6 +464,49 @@ TEST_F(InputTest, MadeUpMouseEventsFromTouchScreensAreIgnored) {
   e.button.button = SDL_BUTTON_RIGHT;  // only the left button is a finger
   input.handleSdlEvent(e);
   EXPECT_TRUE(log.empty());
+}
+
+TEST_F(InputTest, WheelGoesToTheTopmostObjectUnderThePointer) {
+  struct Case {
+    const char* name;
+    SDL_MouseWheelEvent wheel;
+    Log want;
+  };
+  auto wheelAt = [](int x, int y, float dy, Uint32 direction) {
+    SDL_MouseWheelEvent w{};
+    w.type = SDL_MOUSEWHEEL;
+    w.mouseX = x;
+    w.mouseY = y;
+    w.preciseY = dy;
+    w.y = static_cast<Sint32>(dy);
+    w.direction = direction;
+    return w;
+  };
+  const Case cases[] = {
+      {"over the list", wheelAt(100, 100, -1.5f, SDL_MOUSEWHEEL_NORMAL), {"list:-1.5"}},
+      {"a flipped wheel turns the same way",
+       wheelAt(100, 100, 2, SDL_MOUSEWHEEL_FLIPPED),
+       {"list:-2"}},
+      {"a veil that takes touches covers it", wheelAt(300, 300, 1, SDL_MOUSEWHEEL_NORMAL), {}},
+      {"nothing there", wheelAt(600, 600, 1, SDL_MOUSEWHEEL_NORMAL), {}},
+  };
+  input.setViewport(Viewport::fillAndCrop(1024, 684));
+  auto list = box("list", 200, 200, 400, 400);
+  list->onWheel = [this](WheelEvent& w) {
+    char dy[16];
+    std::snprintf(dy, sizeof dy, "%g", w.dy);
+    log.push_back(w.target->name + ":" + dy);
+    return true;
+  };
+  listen(box("veil", 300, 300, 50, 50));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    SDL_Event e{};
+    e.wheel = c.wheel;
+    input.handleSdlEvent(e);
+    EXPECT_EQ(log, c.want);
+  }
 }
 
 TEST_F(InputTest, KeysAreNamedAndOfferedNewestFirst) {

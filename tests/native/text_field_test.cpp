@@ -208,5 +208,37 @@ TEST_F(TextFieldTest, DrawsPlaceholderTextAndCaret) {
   EXPECT_EQ(events.size(), 2u) << "setText sends no editing event";
 }
 
+// With SDL's own text input (a real video driver and the keyboard's default hook): keys typed
+// right after the click that gives a field the focus arrive before the app has handled that
+// click, whatever the field before it did with the keyboard.
+TEST(TextFieldKeysTest, NoKeyTypedRightAfterTheClickIsLost) {
+  enum class Before { StillFocused, Hidden, Removed };
+  for (Before before : {Before::StillFocused, Before::Hidden, Before::Removed}) {
+    SCOPED_TRACE(static_cast<int>(before));
+    auto made = Harness::create();
+    ASSERT_TRUE(made) << made.error();
+    std::unique_ptr<Harness> h = std::move(*made);
+    auto keyboard = std::make_unique<Keyboard>(h->stage(), h->input());
+    GroupPtr page = h->stage().newGroup(h->stage().overlayLayer().get());
+    auto mobile = TextField::make(*keyboard, page.get(), 602, 262, 240, 60);
+    mobile->view()->name = "mobile";
+    auto code = TextField::make(*keyboard, page.get(), 512, 400, 240, 60);
+    code->setKeyboard(KeyboardKind::Phone);
+
+    ASSERT_TRUE(h->tap("mobile").ok());
+    h->type("9");
+    if (before == Before::Hidden) mobile->setVisible(false);
+    if (before == Before::Removed) mobile->removeSelf();  // the page moves on
+    h->step();
+    h->tapAndType({512, 400}, "1234");
+    EXPECT_TRUE(code->isFocused());
+    EXPECT_EQ(code->text(), "1234");
+    EXPECT_EQ(mobile->text(), "9");
+    code.reset();
+    mobile.reset();
+    keyboard.reset();
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -119,6 +119,32 @@ TEST_F(ScrollViewTest, TouchIsHandedOverOnceItMovesMoreThanTenUnitsVertically) {
   EXPECT_EQ(backdropTouches + backdropTaps, 0);
 }
 
+TEST_F(ScrollViewTest, MouseWheelScrollsTheListUnderThePointerWithinItsLimits) {
+  const double lowest = list->minScrollY();
+  h->wheel(rowPoint(3), -2);  // towards the user: further down the list
+  EXPECT_DOUBLE_EQ(list->scrollY(), -2 * ScrollView::kWheelStep);
+  h->wheel(rowPoint(3), 1);
+  EXPECT_DOUBLE_EQ(list->scrollY(), -ScrollView::kWheelStep);
+  h->wheel(rowPoint(3), -1000);
+  EXPECT_DOUBLE_EQ(list->scrollY(), lowest);
+  h->wheel(rowPoint(3), 1000);
+  EXPECT_DOUBLE_EQ(list->scrollY(), 0);
+
+  // Outside the box the wheel does nothing to it.
+  h->wheel({kLeft + 30, kTop - 30}, -2);
+  EXPECT_DOUBLE_EQ(list->scrollY(), 0);
+  // Nor under a veil that takes touches over it.
+  auto veil = h->stage().newRect(nullptr, 512, 342, 1024, 684);
+  veil->onTouch = [](TouchEvent&) { return true; };
+  h->wheel(rowPoint(3), -2);
+  EXPECT_DOUBLE_EQ(list->scrollY(), 0);
+  veil->removeSelf();
+  h->wheel(rowPoint(3), -2);
+  EXPECT_DOUBLE_EQ(list->scrollY(), -2 * ScrollView::kWheelStep);
+  EXPECT_EQ(chosen, -1);
+  EXPECT_TRUE(phases.empty()) << "the wheel is no touch";
+}
+
 TEST_F(ScrollViewTest, ContentFollowsTheFingerWithinItsLimits) {
   const double bottom = rows.back()->contentBounds().yMax - kTop;  // content's own bottom
   const double lowest = kHeight - bottom;
