@@ -645,8 +645,26 @@ def colors_bg(paths):
     c.save(paths[0])
 
 
+# The score markers' row on the tower picture (the scene stands it on the bottom at x 873):
+# markers 30 across at y 506 from x 791.5 to 954.5, so x 53 to 247 and y 142 here.
+TOWER_MARKERS = (53, 247, 142)
+
+
 def colors_tower(paths):
-    figure(300, 320, lambda ctx: d.emoji(ctx, "castle", 150, 168, 300)).save(paths[0])
+    """The castle with a plain banner hung across its roof line for the score markers."""
+    def f(ctx):
+        d.emoji(ctx, "castle", 150, 168, 300)
+        x0, x1, my = TOWER_MARKERS
+        x0, x1, top, h = x0 - 12, x1 + 12, my - 21, 42
+        for side, x in ((-1, x0), (1, x1)):
+            ctx.move_to(x + side * 2, top + 8)
+            ctx.line_to(x + side * 16, top + h / 2)
+            ctx.line_to(x + side * 2, top + h - 6)
+            ctx.close_path()
+            d.fill_stroke(ctx, s.hexc("c9a66b"), s.hexc("7a5a2e"), 2)
+        d.rrect(ctx, x0, top, x1 - x0, h, 10)
+        d.fill_stroke(ctx, d.vgrad(top, top + h, s.hexc("fff8e6"), s.hexc("f1e2bf")), s.hexc("7a5a2e"), 3)
+    figure(300, 320, f).save(paths[0])
 
 
 def paint_blob(paths, colour, size=110):
@@ -820,31 +838,98 @@ def kids(paths, cheer):
     figure(KIDS_W, KIDS_H, f).save(paths[0])
 
 
+# Where each head's open eyes are in its emoji artwork (36 units across): the eyes' x either
+# side of the middle, the middle of their height, and their half height.
+KID_EYES = {"girl": (6, 18, 2), "boy": (6, 20, 2), "child": (4, 21.5, 1.5)}
+
+
 def kids_eyeblink(paths):
-    """Closed eyelids over the three faces, at the same place and size as the children."""
+    """Closed eyelids over the three faces' open eyes, at the same place and size as the children."""
     c = Canvas(KIDS_W, KIDS_H)
     ctx = c.ctx
-    for x in KID_X:
-        # the same transform kid() draws under: the head is 104 units wide, its eyes at 0.59
+    u = 104 / 36  # kid() draws the 36-unit head 104 units wide, its top at the kid's top
+    for head, x in zip(KID_HEADS, KID_X):
+        ex, ey, half = KID_EYES[head]
         ctx.save()
         ctx.translate(x, KID_TOP)
         ctx.scale(KID_SIZE, KID_SIZE)
-        for ex in (-17, 17):
-            cx, cy = ex, 104 * 0.59
-            d.ellipse(ctx, cx, cy, 9, 10)
+        for side in (-1, 1):
+            cx, cy = side * ex * u, ey * u
+            d.ellipse(ctx, cx, cy, 1.9 * u, (half + 0.7) * u)
             d.rgba(ctx, s.SKIN)
             ctx.fill()
             ctx.new_path()
-            ctx.arc(cx, cy - 1, 7, math.radians(20), math.radians(160))
-            d.rgba(ctx, s.hexc("664500"))
-            ctx.set_line_width(3)
+            ctx.arc(cx, cy - 0.8 * u, 1.6 * u, math.radians(25), math.radians(155))
+            d.rgba(ctx, s.hexc("662113"))
+            ctx.set_line_width(0.9 * u)
             ctx.stroke()
         ctx.restore()
     c.save(paths[0])
 
 
 def cake(paths):
-    figure(300, 300, lambda ctx: d.emoji(ctx, "cake", 150, 148, 280)).save(paths[0])
+    """A wide, low cake whose candles stand below and beside the question disc, which the
+    scene puts over the cake's upper middle (the disc's lowest point is at y 136 here)."""
+    def f(ctx):
+        cx = 150
+        # plate
+        d.ellipse(ctx, cx, 276, 140, 19)
+        d.fill_stroke(ctx, s.hexc("d5dde4"), s.hexc("9aa6b0"), 3)
+        # body: a side wall between the top and bottom ellipses
+        top, bottom, rx, ry = 202, 260, 118, 22
+        ctx.new_path()
+        ctx.save()
+        ctx.translate(cx, bottom)
+        ctx.scale(1, ry / rx)
+        ctx.arc(0, 0, rx, 0, math.pi)
+        ctx.restore()
+        ctx.line_to(cx - rx, top)
+        ctx.line_to(cx + rx, top)
+        ctx.close_path()
+        d.fill_stroke(ctx, d.vgrad(top, bottom + ry, s.hexc("f7a8c0"), s.hexc("e0628a")), s.hexc("b03a62"), 3)
+        # a cream band round the middle
+        ctx.save()
+        ctx.rectangle(cx - rx, top, 2 * rx, bottom + ry - top)
+        ctx.clip()
+        ctx.new_path()
+        ctx.save()
+        ctx.translate(cx, 236)
+        ctx.scale(1, ry / rx)
+        ctx.arc(0, 0, rx, 0, math.pi)
+        ctx.restore()
+        d.rgba(ctx, s.hexc("fff4e0"))
+        ctx.set_line_width(9)
+        ctx.stroke()
+        ctx.restore()
+        # top with icing drips over the front edge
+        d.ellipse(ctx, cx, top, rx, ry)
+        d.fill_stroke(ctx, s.hexc("fff7fb"), s.hexc("d98aa6"), 3)
+        for k in range(9):
+            t = (k + 0.5) / 9
+            ang = math.pi * (1 - t)
+            px, py = cx + rx * math.cos(ang) * 0.96, top + ry * math.sin(ang) * 0.96
+            d.ellipse(ctx, px, py + 6, 8, 10 + 4 * (k % 2))
+            d.rgba(ctx, s.hexc("fff7fb"))
+            ctx.fill()
+        # candles round the front of the top, each flame clear of the disc
+        for k, col in enumerate(RAINBOW[:6]):
+            t = (k + 0.5) / 6
+            ang = math.pi * (1 - t)
+            px, py = cx + rx * 0.78 * math.cos(ang), top + ry * 0.55 * math.sin(ang) + 2
+            d.rrect(ctx, px - 5, py - 30, 10, 32, 3)
+            d.fill_stroke(ctx, col, d.darker(col, 0.35), 1.5)
+            ctx.move_to(px, py - 30)
+            ctx.line_to(px, py - 35)
+            d.rgba(ctx, s.hexc("5a4636"))
+            ctx.set_line_width(1.5)
+            ctx.stroke()
+            ctx.move_to(px, py - 52)
+            ctx.curve_to(px + 8, py - 42, px + 6, py - 34, px, py - 34)
+            ctx.curve_to(px - 6, py - 34, px - 8, py - 42, px, py - 52)
+            ctx.close_path()
+            ctx.set_source(d.rgrad(px, py - 39, 10, s.hexc("fff6b0"), s.hexc("ff9f1c")))
+            ctx.fill()
+    figure(300, 300, f).save(paths[0])
 
 
 def digit_card(paths, digit):
