@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "dynamodb/client.h"
 #include "engine/core/clock.h"
 #include "engine/core/frame_loop.h"
@@ -29,12 +30,6 @@ struct Rig {
   engine::FrameLoop loop;
   engine::Http http{loop};
 };
-
-double percentile(std::vector<double> v, double p) {
-  std::sort(v.begin(), v.end());
-  const std::size_t i = std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5));
-  return v[i];
-}
 
 }  // namespace
 
@@ -111,8 +106,8 @@ int main(int argc, char** argv) {
       std::printf("%-8s all %d failed\n", op.name, failures);
       continue;
     }
-    std::printf("%-8s %10.3f %10.3f %10.3f%s\n", op.name, percentile(samples, 0.5),
-                percentile(samples, 0.99), *std::max_element(samples.begin(), samples.end()),
+    std::printf("%-8s %10.3f %10.3f %10.3f%s\n", op.name, bench::percentile(samples, 0.5),
+                bench::percentile(samples, 0.99), *std::max_element(samples.begin(), samples.end()),
                 failures ? " (some failed)" : "");
   }
   return 0;

@@ -13,7 +13,6 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 #include <cairo.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,17 +27,19 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "engine/display/stage.h"
 #include "engine/render/pixels.h"
 #include "engine/render/render_device.h"
 #include "engine/render/renderer.h"
 #include "engine/text/text_engine.h"
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::GlFinish;
+using bench::glFinishFn;
+using bench::msSince;
 // Set once the bench's own pictures exist; start-up is measured from here.
 Clock::time_point gStart = Clock::now();
 
@@ -47,23 +48,6 @@ constexpr int kInk = 1000;  // circles, and as many lines
 constexpr int kWarmup = 30;
 constexpr int kFrames = 600;
 constexpr int kIdleFrames = 2000;
-
-double msSince(Clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-using GlFinish = void (*)();
-GlFinish glFinishFn() {
-  return reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
-}
-
-long peakKb() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
 
 // Pictures made on the spot: a background and a round sprite with a soft edge.
 void writePictures(const std::string& dir) {
@@ -229,7 +213,7 @@ int runEngine(int scale, const std::string& dir, Figures& out) {
     if (drew) std::fprintf(stderr, "unexpected: an unchanged frame was drawn\n");
   }
   out.idleMedianUs = percentile(idle, 0.5);
-  out.peakKb = peakKb();
+  out.peakKb = bench::peakKb();
   return 0;
 }
 
@@ -353,7 +337,7 @@ int runPlain(int scale, const std::string& dir, Figures& out) {
     frame(f);
     if (f > kWarmup) out.frames.push_back(msSince(t0));
   }
-  out.peakKb = peakKb();
+  out.peakKb = bench::peakKb();
   cairo_destroy(cr);
   cairo_surface_destroy(inkSurface);
   return 0;
@@ -379,32 +363,10 @@ int child(const std::string& mode, int scale) {
 }
 
 std::map<std::string, double> runChild(const char* self, const std::string& mode, int scale) {
-  int pipeFds[2];
   std::map<std::string, double> out;
-  if (pipe(pipeFds) != 0) return out;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-  const std::string scaleArg = std::to_string(scale);
-  std::vector<char*> argv = {const_cast<char*>(self), const_cast<char*>("--run"),
-                             const_cast<char*>(mode.c_str()), const_cast<char*>(scaleArg.c_str()),
-                             nullptr};
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, self, &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeFds[1]);
-  if (rc != 0) {
-    close(pipeFds[0]);
-    return out;
-  }
-  std::string text;
-  char buf[512];
-  ssize_t n;
-  while ((n = read(pipeFds[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
-  close(pipeFds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  const auto run = bench::runSelf(self, {"--run", mode, std::to_string(scale)});
+  if (!run.started) return out;
+  const std::string& text = run.out;
   std::size_t pos = 0;
   while (pos < text.size()) {
     const std::size_t end = text.find('\n', pos);

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_app.h"
+#include "bench/bench_support.h"
 #include "engine/testing/harness.h"
 #include "games/identify/match_scene.h"
 #include "shell/app.h"
@@ -22,28 +24,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
-
-long peakKb() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
-
-using GlFinish = void (*)();
+using bench::Clock;
+using bench::msSince;
+using bench::percentile;
 
 struct Figures {
   double firstFrameMs = 0;
@@ -53,30 +36,17 @@ struct Figures {
 
 bool run(const std::string& scene, double scale, Figures& out) {
   const auto start = Clock::now();
-  shell::AppOptions o;
-  o.headless = true;
-  o.virtualClock = true;
-  o.virtualAudio = true;
-  o.deviceScale = scale;
-  o.resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
-  const auto data = std::filesystem::temp_directory_path() / "fennick-identify-bench";
-  std::filesystem::create_directories(data);
-  o.dataDir = data.string();
-  o.settingsJson = nlohmann::json::object();
-  auto app = shell::App::create(o);
-  if (!app) {
-    std::fprintf(stderr, "app: %s\n", app.error().c_str());
-    return false;
-  }
-  shell::registerIdentifyScenes(**app);
-  engine::Harness harness((*app)->engine());
-  auto finish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
-  (*app)->scenes().gotoScene(scene);
+  auto app = bench::makeApp(bench::headlessOptions(scale, "fennick-identify-bench"));
+  if (!app) return false;
+  shell::registerIdentifyScenes(*app);
+  engine::Harness harness(app->engine());
+  auto finish = bench::glFinishFn();
+  app->scenes().gotoScene(scene);
   harness.step();
   if (finish) finish();
   out.firstFrameMs = msSince(start);
 
-  auto* match = dynamic_cast<games::identify::MatchScene*>((*app)->scenes().current());
+  auto* match = dynamic_cast<games::identify::MatchScene*>(app->scenes().current());
   if (!match) return false;
   // Until the stream is as full as it gets: the first items have reached the end line.
   harness.waitMs(2500 + match->config().journeyMs);
@@ -114,6 +84,6 @@ int main() {
                   percentile(f.stars, 0.5), percentile(f.stars, 0.99));
     }
   }
-  std::printf("peak memory %ld kB\n", peakKb());
+  std::printf("peak memory %ld kB\n", bench::peakKb());
   return status;
 }

@@ -8,7 +8,6 @@
 // headless), so the time includes the rasterising. Device scale 1 (1024 × 684) and 2.
 
 #include <SDL2/SDL.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -24,16 +23,18 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_app.h"
+#include "bench/bench_support.h"
 #include "engine/core/frame_loop.h"
 #include "shell/app.h"
 #include "shell/launch_menu.h"
 #include "shell/scene_registry.h"
 
-extern char** environ;
-
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::msSince;
+using bench::percentile;
 // Start-up is measured from here (before the app is made).
 const Clock::time_point gStart = Clock::now();
 
@@ -41,46 +42,14 @@ constexpr double kWarmupS = 1.5;
 constexpr double kMeasureS = 5;
 constexpr int kRuns = 3;
 
-double cpuSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-long peakKb() {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
-
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
-
 // One case in this process; prints "cpu fps p50 p99 peakKb".
 int runCase(const std::string& which, double scale, bool full) {
-  shell::AppOptions o;
-  o.headless = true;
-  o.virtualClock = false;
-  o.virtualAudio = true;
-  o.deviceScale = scale;
-  o.resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
-  const auto data = std::filesystem::temp_directory_path() /
-                    ("fennick-render-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(data);
-  o.dataDir = data.string();
-  o.settingsJson = nlohmann::json::object();
-  auto made = shell::App::create(o);
-  if (!made) {
-    std::fprintf(stderr, "app: %s\n", made.error().c_str());
-    return 1;
-  }
-  shell::App& app = **made;
+  const auto o =
+      bench::headlessOptions(scale, "fennick-render-bench-" + std::to_string(::getpid()), false);
+  const std::filesystem::path data = o.dataDir;
+  auto made = bench::makeApp(o);
+  if (!made) return 1;
+  shell::App& app = *made;
   engine::Engine& engine = app.engine();
   if (engine.renderer()) engine.renderer()->setDamageTracking(!full);
 
@@ -128,7 +97,7 @@ int runCase(const std::string& which, double scale, bool full) {
     if (!measuring && since >= kWarmupS) {
       measuring = true;
       measureStart = now;
-      cpuAtStart = cpuSeconds();
+      cpuAtStart = bench::cpuSeconds();
       return;
     }
     if (measuring)
@@ -137,10 +106,10 @@ int runCase(const std::string& which, double scale, bool full) {
   });
   engine.run();
   const double wall = std::chrono::duration<double>(Clock::now() - measureStart).count();
-  const double cpu = cpuSeconds() - cpuAtStart;
+  const double cpu = bench::cpuSeconds() - cpuAtStart;
   std::printf("%.4f %.2f %.3f %.3f %ld %.1f\n", cpu / wall,
               static_cast<double>(frames.size()) / wall, percentile(frames, 0.5),
-              percentile(frames, 0.99), peakKb(), firstFrameMs);
+              percentile(frames, 0.99), bench::peakKb(), firstFrameMs);
   std::error_code ec;
   std::filesystem::remove_all(data, ec);
   return 0;
@@ -153,31 +122,10 @@ struct Figures {
 };
 
 bool spawnCase(const char* self, const std::string& which, double scale, bool full, Figures& f) {
-  int fds[2];
-  if (pipe(fds) != 0) return false;
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-  posix_spawn_file_actions_addclose(&fa, fds[0]);
-  const std::string s = std::to_string(scale), fl = full ? "1" : "0";
-  std::vector<char*> argv = {const_cast<char*>(self),          const_cast<char*>("--case"),
-                             const_cast<char*>(which.c_str()), const_cast<char*>(s.c_str()),
-                             const_cast<char*>(fl.c_str()),    nullptr};
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, self, &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  close(fds[1]);
-  if (rc != 0) {
-    close(fds[0]);
-    return false;
-  }
-  std::string out;
-  char buf[256];
-  ssize_t got;
-  while ((got = read(fds[0], buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(got));
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  const auto run = bench::runSelf(self, {"--case", which, std::to_string(scale), full ? "1" : "0"});
+  if (!run.started) return false;
+  const std::string& out = run.out;
+  const int status = run.status;
   // The figures are the last line (the app logs before them).
   const auto nl = out.rfind('\n', out.size() >= 2 ? out.size() - 2 : 0);
   const std::string last = nl == std::string::npos ? out : out.substr(nl + 1);

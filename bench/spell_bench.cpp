@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_app.h"
+#include "bench/bench_support.h"
 #include "engine/core/clock.h"
 #include "engine/testing/harness.h"
 #include "games/count/LearnCounting.h"
@@ -31,32 +33,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using GlFinish = void (*)();
-
-double msSince(Clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
-
-long statusKb(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::string(key).size()));
-  return -1;
-}
-
-class PlainMenu : public shell::AppScene {
- public:
-  explicit PlainMenu(shell::App& app) : AppScene(app) {}
-};
+using bench::Clock;
+using bench::msSince;
+using bench::percentile;
 
 struct Game {
   std::string scene;
@@ -84,27 +63,14 @@ engine::PhysicsWorld* spellingSetUp(shell::App& app, engine::Harness& h) {
 }
 
 std::unique_ptr<shell::App> makeApp(double scale) {
-  shell::AppOptions o;
-  o.headless = true;
-  o.virtualClock = true;
-  o.virtualAudio = true;
-  o.deviceScale = scale;
-  o.resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
-  const auto data = std::filesystem::temp_directory_path() / "fennick-spell-bench";
-  std::filesystem::create_directories(data);
-  o.dataDir = data.string();
-  o.settingsJson = nlohmann::json::object();
-  auto app = shell::App::create(o);
-  if (!app) {
-    std::fprintf(stderr, "app: %s\n", app.error().c_str());
-    return nullptr;
-  }
+  auto app = bench::makeApp(bench::headlessOptions(scale, "fennick-spell-bench"));
+  if (!app) return nullptr;
   for (const char* menu : {"identify_menu", "spell_menu"})
-    (*app)->scenes().registerScene(menu,
-                                   [a = app->get()] { return std::make_unique<PlainMenu>(*a); });
-  shell::registerSpellScenes(**app);
+    app->scenes().registerScene(
+        menu, [a = app.get()] { return std::make_unique<bench::EmptyScene>(*a); });
+  shell::registerSpellScenes(*app);
   // Ten balloons; "elephant" of the wild animals.
-  (*app)->module<games::GameRandom>().setScript(
+  app->module<games::GameRandom>().setScript(
       [](games::Draw what, std::int64_t, std::int64_t hi) -> std::optional<std::int64_t> {
         if (what == games::Draw::Number)
           return hi == 10 ? std::optional<std::int64_t>(10) : std::nullopt;
@@ -112,7 +78,7 @@ std::unique_ptr<shell::App> makeApp(double scale) {
           return hi == 13 ? std::optional<std::int64_t>(12) : std::nullopt;
         return std::nullopt;
       });
-  return std::move(*app);
+  return app;
 }
 
 struct Frames {
@@ -125,7 +91,7 @@ bool timeFrames(const Game& g, double scale, Frames& out) {
   if (!app) return false;
   app->state().appType = g.category;
   engine::Harness harness(app->engine());
-  auto finish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
+  auto finish = bench::glFinishFn();
   app->scenes().gotoScene(g.scene);
   harness.step();
   auto* world = g.setUp(*app, harness);
@@ -164,9 +130,9 @@ bool visits(const Game& g, Memory& out) {
     harness.waitMs(4000);
     app->scenes().gotoScene(menu);
     harness.step(2);
-    if (v == 0) out.first = statusKb("VmRSS:");
+    if (v == 0) out.first = bench::statusKb("VmRSS:");
   }
-  out.tenth = statusKb("VmRSS:");
+  out.tenth = bench::statusKb("VmRSS:");
   return true;
 }
 
@@ -198,6 +164,6 @@ int main() {
     std::printf("%-14s RSS after the first visit %ld kB, after ten more %ld kB (%+ld kB)\n",
                 g.scene.c_str(), m.first, m.tenth, m.tenth - m.first);
   }
-  std::printf("peak memory %ld kB\n", statusKb("VmHWM:"));
+  std::printf("peak memory %ld kB\n", bench::statusKb("VmHWM:"));
   return status;
 }

@@ -20,6 +20,8 @@
 
 #include "activities/color/color_picker.h"
 #include "activities/trace/fennick.h"
+#include "bench/bench_app.h"
+#include "bench/bench_support.h"
 #include "engine/render/renderer.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/testing/harness.h"
@@ -29,32 +31,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using GlFinish = void (*)();
-
-double msSince(Clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
-
-long statusKb(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::string(key).size()));
-  return -1;
-}
-
-class Empty : public shell::AppScene {
- public:
-  explicit Empty(shell::App& app) : AppScene(app) {}
-};
+using bench::Clock;
+using bench::msSince;
+using bench::percentile;
 
 // A point of a zig-zag over the drawing pad.
 engine::Point padPoint(int i) {
@@ -70,32 +49,20 @@ struct Figures {
 };
 
 bool run(double scale, Figures& out) {
-  shell::AppOptions o;
-  o.headless = true;
-  o.virtualClock = true;
-  o.virtualAudio = true;
-  o.deviceScale = scale;
-  o.resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
-  const auto data = std::filesystem::temp_directory_path() / "fennick-trace-bench";
-  std::filesystem::create_directories(data);
-  o.dataDir = data.string();
-  o.settingsJson = nlohmann::json::object();
-  auto made = shell::App::create(o);
-  if (!made) {
-    std::fprintf(stderr, "app: %s\n", made.error().c_str());
-    return false;
-  }
-  auto& app = **made;
-  app.scenes().registerScene("menu_page", [&app] { return std::make_unique<Empty>(app); });
+  auto made = bench::makeApp(bench::headlessOptions(scale, "fennick-trace-bench"));
+  if (!made) return false;
+  auto& app = *made;
+  app.scenes().registerScene("menu_page",
+                             [&app] { return std::make_unique<bench::EmptyScene>(app); });
   shell::registerTraceScenes(app);
   engine::Harness harness(app.engine());
-  auto finish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
+  auto finish = bench::glFinishFn();
   auto* renderer = app.engine().renderer();
   auto& input = app.input();
 
   app.scenes().gotoScene("menu_page");
   harness.step();
-  out.kbBefore = statusKb("VmRSS:");
+  out.kbBefore = bench::statusKb("VmRSS:");
   // Two visits: what the second leaves over the first is what a visit keeps.
   for (int visit = 0; visit < 2; ++visit) {
     out.drawing.clear();
@@ -138,7 +105,7 @@ bool run(double scale, Figures& out) {
     out.drawPixels = static_cast<double>(repainted() - pixels0) / 300;
     input.pointerUp(1, padPoint(i));
     harness.step();
-    out.kbInk = statusKb("VmRSS:");
+    out.kbInk = bench::statusKb("VmRSS:");
 
     // The picker, its square dragged across every frame.
     harness.tap("color");
@@ -170,7 +137,7 @@ bool run(double scale, Figures& out) {
     harness.step(2);
     app.scenes().purge("fennick");
     harness.step(2);
-    (visit == 0 ? out.kbAfter : out.kbAgain) = statusKb("VmRSS:");
+    (visit == 0 ? out.kbAfter : out.kbAgain) = bench::statusKb("VmRSS:");
   }
   return true;
 }
@@ -195,6 +162,6 @@ int main() {
         percentile(f.picker, 0.99), f.inkInFrame, f.sampled, f.drawPixels, f.pickerPixels,
         f.kbBefore, f.kbInk, f.kbAfter, f.kbAgain);
   }
-  std::printf("peak memory %ld kB\n", statusKb("VmHWM:"));
+  std::printf("peak memory %ld kB\n", bench::statusKb("VmHWM:"));
   return status;
 }

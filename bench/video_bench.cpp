@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_app.h"
+#include "bench/bench_support.h"
 #include "engine/testing/harness.h"
 #include "shell/app.h"
 #include "shell/scene_registry.h"
@@ -22,41 +24,21 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using GlFinish = void (*)();
-
-double msSince(Clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
+using bench::Clock;
+using bench::msSince;
+using bench::percentile;
 
 bool run(double scale, std::vector<double>& frames) {
-  shell::AppOptions o;
-  o.headless = true;
-  o.virtualClock = true;
-  o.virtualAudio = true;
-  o.deviceScale = scale;
-  o.resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
   const auto data = std::filesystem::temp_directory_path() / "fennick-video-bench";
   std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  o.dataDir = data.string();
+  auto o = bench::headlessOptions(scale, "fennick-video-bench");
   o.settingsJson = nlohmann::json{{"contentServer", "http://127.0.0.1:9"}};
-  auto app = shell::App::create(o);
-  if (!app) {
-    std::fprintf(stderr, "app: %s\n", app.error().c_str());
-    return false;
-  }
-  shell::registerVideoScenes(**app);
+  auto app = bench::makeApp(o);
+  if (!app) return false;
+  shell::registerVideoScenes(*app);
   // Sixteen entries whose icons are cached already (a 180 x 130 picture each).
-  auto& list = (*app)->module<videos::VideoLibrary>().paging().videoList;
-  const std::string caches = (*app)->folders().path(engine::BaseDir::Caches);
+  auto& list = app->module<videos::VideoLibrary>().paging().videoList;
+  const std::string caches = app->folders().path(engine::BaseDir::Caches);
   for (int n = 1; n <= 16; ++n) {
     parse::VideoEntry e;
     e.ID = n;
@@ -68,9 +50,9 @@ bool run(double scale, std::vector<double>& frames) {
                                std::filesystem::copy_options::overwrite_existing);
     list.push_back(e);
   }
-  engine::Harness harness((*app)->engine());
-  auto finish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
-  (*app)->scenes().gotoScene(videos::VideoListing::kName);
+  engine::Harness harness(app->engine());
+  auto finish = bench::glFinishFn();
+  app->scenes().gotoScene(videos::VideoListing::kName);
   harness.waitMs(500);
   for (int i = 0; i < 20; ++i) {
     if (!harness.tap(i % 2 ? "prev" : "next")) return false;

@@ -23,6 +23,8 @@
 
 #include "activities/write/star_path_files.h"
 #include "activities/write/write.h"
+#include "bench/bench_app.h"
+#include "bench/bench_support.h"
 #include "engine/render/renderer.h"
 #include "engine/testing/harness.h"
 #include "shell/app.h"
@@ -31,32 +33,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using GlFinish = void (*)();
-
-double msSince(Clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
-
-long statusKb(const char* key) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(key, 0) == 0) return std::stol(line.substr(std::string(key).size()));
-  return -1;
-}
-
-class Empty : public shell::AppScene {
- public:
-  explicit Empty(shell::App& app) : AppScene(app) {}
-};
+using bench::Clock;
+using bench::msSince;
+using bench::percentile;
 
 struct Figures {
   std::vector<double> frames;
@@ -66,26 +45,14 @@ struct Figures {
 };
 
 bool run(double scale, Figures& out) {
-  shell::AppOptions o;
-  o.headless = true;
-  o.virtualClock = true;
-  o.virtualAudio = true;
-  o.deviceScale = scale;
-  o.resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
-  const auto data = std::filesystem::temp_directory_path() / "fennick-write-bench";
-  std::filesystem::create_directories(data);
-  o.dataDir = data.string();
-  o.settingsJson = nlohmann::json::object();
-  auto made = shell::App::create(o);
-  if (!made) {
-    std::fprintf(stderr, "app: %s\n", made.error().c_str());
-    return false;
-  }
-  auto& app = **made;
+  auto made = bench::makeApp(bench::headlessOptions(scale, "fennick-write-bench"));
+  if (!made) return false;
+  auto& app = *made;
   shell::registerWriteScenes(app);
-  app.scenes().registerScene("menu_write", [&app] { return std::make_unique<Empty>(app); });
+  app.scenes().registerScene("menu_write",
+                             [&app] { return std::make_unique<bench::EmptyScene>(app); });
   engine::Harness harness(app.engine());
-  auto finish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
+  auto finish = bench::glFinishFn();
   app.state().writeType = "big";
 
   const auto letters = activities::readLetterFile(app.folders(), "learn_trace/bigalphabet.xml");
@@ -144,9 +111,9 @@ bool run(double scale, Figures& out) {
     harness.step();
   };
   visit(true);
-  out.rssAfterFirstKb = statusKb("VmRSS:");
+  out.rssAfterFirstKb = bench::statusKb("VmRSS:");
   for (int i = 0; i < 10; ++i) visit(false);
-  out.rssAfterTenKb = statusKb("VmRSS:");
+  out.rssAfterTenKb = bench::statusKb("VmRSS:");
   return true;
 }
 
@@ -167,6 +134,6 @@ int main() {
                 f.inkObjects, f.lagged, f.checked, f.rssAfterFirstKb, f.rssAfterTenKb);
     if (f.lagged > 0) status = 1;
   }
-  std::printf("peak memory %ld kB\n", statusKb("VmHWM:"));
+  std::printf("peak memory %ld kB\n", bench::statusKb("VmHWM:"));
   return status;
 }

@@ -1,0 +1,39 @@
+// Measuring helpers shared by the benchmarks: wall time, percentiles, CPU time, memory,
+// the GL finish that makes a frame's time include the rasterising, and a run of this
+// executable in a fresh process.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t);
+
+// The p-th percentile (0 to 1) of v, nearest rank; 0 for no samples.
+double percentile(std::vector<double> v, double p);
+
+// CPU seconds of all the process's threads.
+double cpuSeconds();
+
+// A "kB" field of /proc/self/status ("VmRSS:", "VmHWM:"); -1 when missing.
+long statusKb(const char* key);
+long peakKb();
+
+using GlFinish = void (*)();
+// The current GL context's glFinish, or null.
+GlFinish glFinishFn();
+
+struct ChildRun {
+  bool started = false;
+  std::string out;  // all it wrote to stdout
+  int status = 0;   // as waitpid gives it
+};
+
+// Runs `self` with `args` and waits for it.
+ChildRun runSelf(const char* self, const std::vector<std::string>& args);
+
+}  // namespace bench
