@@ -137,11 +137,29 @@ TEST(Settings, FilesAndTheDefaultPlace) {
 TEST(Settings, TheExampleListsEveryKeyWithPlaceholders) {
   auto doc = readJsonFile(std::string(FENNICK_SOURCE_DIR) + "/config/settings.example.json");
   ASSERT_TRUE(doc) << doc.error();
-  for (const char* key :
-       {"activationfilekey", "awsddbAccessKeyId", "awsddbSecret", "awsddbRegion", "appId", "apiKey",
-        "tableServiceEndpoint", "serverTimeUrl", "objectStorageEndpoint", "objectStorageAccessKey",
-        "objectStorageSecret", "analyticsId", "adUnitAndroid", "adUnitApple", "storeLinkAndroid",
-        "storeLinkAmazon", "storeLinkApple", "makerLink"}) {
+  for (const char* key : {"activationfilekey",
+                          "awsddbAccessKeyId",
+                          "awsddbSecret",
+                          "awsddbRegion",
+                          "appId",
+                          "apiKey",
+                          "tableServiceEndpoint",
+                          "serverTimeUrl",
+                          "objectStorageEndpoint",
+                          "objectStorageAccessKey",
+                          "objectStorageSecret",
+                          "analyticsId",
+                          "adUnitAndroid",
+                          "adUnitApple",
+                          "storeLinkAndroid",
+                          "storeLinkAmazon",
+                          "storeLinkApple",
+                          "makerLink",
+                          "contentServer",
+                          "sitePrefix1",
+                          "sitePrefix2",
+                          "videoChannelLink",
+                          "socialPageLink"}) {
     SCOPED_TRACE(key);
     ASSERT_TRUE(doc->contains(key));
     EXPECT_TRUE((*doc)[key].is_string());

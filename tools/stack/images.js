@@ -78,9 +78,11 @@ function icon(n) {
   return ICONS.get(n);
 }
 
-// Pages a link in the app may open: the promotion, the video channel, and the store and
-// maker pages `make run` gives the rate page.
-const STAND_IN_PAGES = new Set(['/promo.html', '/channel.html', '/store.html', '/maker.html']);
+// Pages a link in the app may open: the promotion, the video channel and social pages, and
+// the store and maker pages `make run` gives the rate page.
+const STAND_IN_PAGES = new Set([
+  '/promo.html', '/channel.html', '/social.html', '/store.html', '/maker.html',
+]);
 
 function server() {
   const requests = [];

@@ -204,6 +204,7 @@ async function main() {
     sitePrefix1: SITE_PREFIXES[0],
     sitePrefix2: SITE_PREFIXES[1],
     videoChannelLink: `${imageOrigin}/channel.html`,
+    socialPageLink: `${imageOrigin}/social.html`,
     // The records' file key: a dummy for the local stack only.
     activationfilekey: 'localstackfkey',
   };
