@@ -17,6 +17,7 @@
 #include "shell/app.h"
 #include "shell/app_scene.h"
 #include "shell/scene_registry.h"
+#include "tests/support/scene_rig.h"
 
 namespace write_test {
 
@@ -44,7 +45,7 @@ struct RigOptions {
   std::optional<shell::LaunchLevels> levels{shell::LaunchLevels{}};
 };
 
-class Rig {
+class Rig : public testing_support::SceneRig {
  public:
   static constexpr const char* kShared[] = {
       "learn_trace/learn_tracebg.png",
@@ -65,13 +66,12 @@ class Rig {
       "small/a_pic.png",
   };
 
-  explicit Rig(RigOptions options = {}) {
-    std::string pattern = (fs::temp_directory_path() / "fennick-write-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) {
+  explicit Rig(RigOptions options = {}) : SceneRig("fennick-write") {
+    if (folder.path().empty()) {
       ADD_FAILURE() << "no temporary folder";
       return;
     }
-    root = pattern;
+    root = folder.path();
     const fs::path shipped = fs::path(FENNICK_SOURCE_DIR) / "assets";
     res = root / "res";
     fs::create_directories(res / "learn_trace");
@@ -86,48 +86,20 @@ class Rig {
     if (!fs::exists(res / "pic.png"))
       fs::copy_file(res / "learn_trace/fx/box.png", res / "pic.png");
 
-    shell::AppOptions o;
-    o.headless = true;
-    o.virtualClock = true;
-    o.virtualAudio = true;
-    o.render = options.render;
-    o.resourceDir = options.shippedAssets ? shipped.string() : res.string();
+    auto o = appOptions(options.render, options.shippedAssets ? shipped.string() : res.string());
     o.dataDir = (root / "data").string();
-    o.settingsJson = nlohmann::json::object();
-    auto made = shell::App::create(o);
-    if (!made) {
-      ADD_FAILURE() << made.error();
-      return;
-    }
-    app = std::move(*made);
+    if (!makeApp(o)) return;
     app->state().gotoLevelArr = options.levels;
     for (const char* menu : {"menu_write", "menu_writeword"})
       app->scenes().registerScene(menu,
                                   [a = app.get()] { return std::make_unique<MenuStandIn>(*a); });
     shell::registerWriteScenes(*app);
-    harness = std::make_unique<engine::Harness>(app->engine());
-  }
-  ~Rig() {
-    harness.reset();
-    app.reset();
-    std::error_code ec;
-    if (!root.empty()) fs::remove_all(root, ec);
+    startHarness();
   }
 
   void file(const std::string& name, const std::string& text) {
     std::ofstream(res / "learn_trace" / name) << text;
   }
-  void go(const std::string& scene) {
-    app->scenes().gotoScene(scene);
-    harness->step();
-  }
-  template <class T>
-  T* sceneAs() {
-    return dynamic_cast<T*>(app->scenes().current());
-  }
-  engine::VirtualAudio& audio() { return static_cast<engine::VirtualAudio&>(app->audio()); }
-  double now() { return harness->nowMs(); }
-  void waitMs(double ms) { harness->waitMs(ms); }
 
   // One finger: press, moves through the points (a frame each), release.
   void press(engine::Point p) { harness->press(p); }
@@ -140,25 +112,7 @@ class Rig {
   }
   void tap(const std::string& name) { ASSERT_TRUE(harness->tap(name)) << name; }
 
-  int plays(const std::string& path, double fromMs = 0) {
-    int n = 0;
-    for (const auto& e : audio().log())
-      if (e.event == engine::VirtualAudio::Event::Play && e.timeMs >= fromMs &&
-          e.path.ends_with("/" + path))
-        ++n;
-    return n;
-  }
-  std::vector<double> playTimes(const std::string& path) {
-    std::vector<double> out;
-    for (const auto& e : audio().log())
-      if (e.event == engine::VirtualAudio::Event::Play && e.path.ends_with("/" + path))
-        out.push_back(e.timeMs);
-    return out;
-  }
-
   fs::path root, res;
-  std::unique_ptr<shell::App> app;
-  std::unique_ptr<engine::Harness> harness;
 };
 
 // A letter entry over the fixture box (200 x 200 at (412, 342), ink shows in its middle).

@@ -22,28 +22,14 @@
 #include "shell/app.h"
 #include "shell/app_scene.h"
 #include "shell/scene_registry.h"
+#include "tests/support/scene_rig.h"
 
 namespace games_test {
 
 using games::Draw;
 using games::identify::MatchScene;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "fennick-games-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using testing_support::TempFolder;
 
 // Stands in for the Identify menu: a scene with nothing on it.
 class MenuStandIn : public shell::AppScene {
@@ -57,23 +43,10 @@ struct RigOptions {
   std::optional<shell::LaunchLevels> levels{shell::LaunchLevels{}};
 };
 
-class Rig {
+class Rig : public testing_support::SceneRig {
  public:
-  explicit Rig(RigOptions options = {}) {
-    shell::AppOptions o;
-    o.headless = true;
-    o.virtualClock = true;
-    o.virtualAudio = true;
-    o.render = options.render;
-    o.resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
-    o.dataDir = folder.path().string();
-    o.settingsJson = nlohmann::json::object();
-    auto made = shell::App::create(o);
-    if (!made) {
-      ADD_FAILURE() << made.error();
-      return;
-    }
-    app = std::move(*made);
+  explicit Rig(RigOptions options = {}) : SceneRig("fennick-games") {
+    if (!makeApp(appOptions(options.render, shippedAssets()))) return;
     app->state().gotoLevelArr = options.levels;
     if (options.shellMenus) {
       shell::registerShellScenes(*app);
@@ -84,18 +57,13 @@ class Rig {
                                   [a = app.get()] { return std::make_unique<MenuStandIn>(*a); });
     shell::registerIdentifyScenes(*app);
     if (auto clap = app->audio().loadSound("clapping.mp3")) app->state().clapping = *clap;
-    harness = std::make_unique<engine::Harness>(app->engine());
+    startHarness();
     random().setScript(
         [this](Draw what, std::int64_t lo, std::int64_t hi) { return answer(what, lo, hi); });
     random().record(true);
   }
-  ~Rig() {
-    harness.reset();
-    app.reset();
-  }
 
   games::GameRandom& random() { return app->module<games::GameRandom>(); }
-  engine::VirtualAudio& audio() { return static_cast<engine::VirtualAudio&>(app->audio()); }
 
   // Scripted draws: a fixed value, or a function, per kind; the rest go to the seed.
   std::map<Draw, std::function<std::optional<std::int64_t>(std::int64_t lo, std::int64_t hi)>>
@@ -117,37 +85,13 @@ class Rig {
     return it->second(lo, hi);
   }
 
-  void go(const std::string& scene) {
-    app->scenes().gotoScene(scene);
-    harness->step();
-  }
   MatchScene* match() { return dynamic_cast<MatchScene*>(app->scenes().current()); }
-  template <class T>
-  T* sceneAs() {
-    return dynamic_cast<T*>(app->scenes().current());
-  }
-  double now() { return harness->nowMs(); }
-  void waitMs(double ms) { harness->waitMs(ms); }
   // Steps until the condition holds; false after `limitMs`.
   bool waitFor(const std::function<bool()>& done, double limitMs = 20000) {
-    const double end = now() + limitMs;
-    while (!done()) {
-      if (now() > end) return false;
-      harness->step();
-    }
-    return true;
+    return SceneRig::waitFor(done, limitMs);
   }
   bool waitForPlay() {
     return waitFor([this] { return match() && match()->phase() == MatchScene::Phase::Playing; });
-  }
-
-  // A finger down and up on an object's centre, a frame each.
-  void touch(const engine::DisplayPtr& object) { touchAt(engine::Harness::centreOf(*object)); }
-  void touchAt(engine::Point p) {
-    app->input().pointerDown(1, p);
-    harness->step();
-    app->input().pointerUp(1, p);
-    harness->step();
   }
 
   // Live, visible catch items, right or wrong.
@@ -196,32 +140,12 @@ class Rig {
     return true;
   }
 
-  // Plays of a sound path (relative to the assets) since `fromMs`.
-  int plays(const std::string& path, double fromMs = 0) {
-    int n = 0;
-    for (const auto& e : audio().log())
-      if (e.event == engine::VirtualAudio::Event::Play && e.timeMs >= fromMs &&
-          e.path.ends_with("/" + path))
-        ++n;
-    return n;
-  }
-  std::vector<double> playTimes(const std::string& path) {
-    std::vector<double> out;
-    for (const auto& e : audio().log())
-      if (e.event == engine::VirtualAudio::Event::Play && e.path.ends_with("/" + path))
-        out.push_back(e.timeMs);
-    return out;
-  }
   std::size_t visibleOnSceneLayer() {
     std::size_t n = 0;
     for (const auto& c : app->stage().sceneLayer()->children())
       if (c->isVisibleOnScreen()) ++n;
     return n;
   }
-
-  TempFolder folder;
-  std::unique_ptr<shell::App> app;
-  std::unique_ptr<engine::Harness> harness;
 };
 
 inline std::string pathOf(const engine::DisplayPtr& object) {

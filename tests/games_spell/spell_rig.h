@@ -21,27 +21,13 @@
 #include "shell/app.h"
 #include "shell/app_scene.h"
 #include "shell/scene_registry.h"
+#include "tests/support/scene_rig.h"
 
 namespace spell_test {
 
 using games::Draw;
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "fennick-spell-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using testing_support::TempFolder;
 
 class MenuStandIn : public shell::AppScene {
  public:
@@ -55,23 +41,10 @@ struct RigOptions {
   std::string resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
 };
 
-class Rig {
+class Rig : public testing_support::SceneRig {
  public:
-  explicit Rig(RigOptions options = {}) {
-    shell::AppOptions o;
-    o.headless = true;
-    o.virtualClock = true;
-    o.virtualAudio = true;
-    o.render = options.render;
-    o.resourceDir = options.resourceDir;
-    o.dataDir = folder.path().string();
-    o.settingsJson = nlohmann::json::object();
-    auto made = shell::App::create(o);
-    if (!made) {
-      ADD_FAILURE() << made.error();
-      return;
-    }
-    app = std::move(*made);
+  explicit Rig(RigOptions options = {}) : SceneRig("fennick-spell") {
+    if (!makeApp(appOptions(options.render, options.resourceDir))) return;
     app->state().gotoLevelArr = options.levels;
     if (options.shellMenus) {
       shell::registerShellScenes(*app);
@@ -83,18 +56,13 @@ class Rig {
     }
     shell::registerSpellScenes(*app);
     if (auto clap = app->audio().loadSound("clapping.mp3")) app->state().clapping = *clap;
-    harness = std::make_unique<engine::Harness>(app->engine());
+    startHarness();
     random().setScript(
         [this](Draw what, std::int64_t lo, std::int64_t hi) { return answer(what, lo, hi); });
     random().record(true);
   }
-  ~Rig() {
-    harness.reset();
-    app.reset();
-  }
 
   games::GameRandom& random() { return app->module<games::GameRandom>(); }
-  engine::VirtualAudio& audio() { return static_cast<engine::VirtualAudio&>(app->audio()); }
 
   // Scripted draws: a fixed value or a sequence per kind; the rest go to the seed.
   std::map<Draw, std::function<std::optional<std::int64_t>(std::int64_t lo, std::int64_t hi)>>
@@ -116,33 +84,10 @@ class Rig {
     return it->second(lo, hi);
   }
 
-  void go(const std::string& scene) {
-    app->scenes().gotoScene(scene);
-    harness->step();
-  }
-  template <class T>
-  T* sceneAs() {
-    return dynamic_cast<T*>(app->scenes().current());
-  }
-  double now() { return harness->nowMs(); }
-  void waitMs(double ms) { harness->waitMs(ms); }
   bool waitFor(const std::function<bool()>& done, double limitMs = 30000) {
-    const double end = now() + limitMs;
-    while (!done()) {
-      if (now() > end) return false;
-      harness->step();
-    }
-    return true;
+    return SceneRig::waitFor(done, limitMs);
   }
 
-  // A finger down (one frame) and up (one frame) on an object's centre.
-  void touch(const engine::DisplayPtr& object) { touchAt(engine::Harness::centreOf(*object)); }
-  void touchAt(engine::Point p) {
-    app->input().pointerDown(1, p);
-    harness->step();
-    app->input().pointerUp(1, p);
-    harness->step();
-  }
   // A point where a touch reaches this object first (moving things overlap).
   std::optional<engine::Point> reachablePoint(const engine::DisplayPtr& object) {
     const auto b = object->contentBounds();
@@ -163,21 +108,6 @@ class Rig {
     return true;
   }
 
-  int plays(const std::string& path, double fromMs = 0) {
-    int n = 0;
-    for (const auto& e : audio().log())
-      if (e.event == engine::VirtualAudio::Event::Play && e.timeMs >= fromMs &&
-          e.path.ends_with("/" + path))
-        ++n;
-    return n;
-  }
-  std::vector<double> playTimes(const std::string& path) {
-    std::vector<double> out;
-    for (const auto& e : audio().log())
-      if (e.event == engine::VirtualAudio::Event::Play && e.path.ends_with("/" + path))
-        out.push_back(e.timeMs);
-    return out;
-  }
   // Paths played since `fromMs`, in order.
   std::vector<std::string> played(double fromMs = 0) {
     std::vector<std::string> out;
@@ -188,10 +118,6 @@ class Rig {
       }
     return out;
   }
-
-  TempFolder folder;
-  std::unique_ptr<shell::App> app;
-  std::unique_ptr<engine::Harness> harness;
 };
 
 }  // namespace spell_test

@@ -1,0 +1,127 @@
+#pragma once
+// What the scene rigs share: a private temporary folder, a fresh headless app on the virtual
+// clock and audio with a harness, and the steps, touches and sound checks every scene test uses.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/virtual/virtual_audio.h"
+#include "engine/testing/harness.h"
+#include "shell/app.h"
+
+namespace testing_support {
+
+// A folder of its own under the temporary folder, removed with everything in it.
+class TempFolder {
+ public:
+  explicit TempFolder(const std::string& prefix = "fennick-test") {
+    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class SceneRig {
+ public:
+  explicit SceneRig(const std::string& folderPrefix) : folder(folderPrefix) {}
+  // The harness and the app go before the folder they keep their data in.
+  ~SceneRig() {
+    harness.reset();
+    app.reset();
+  }
+  SceneRig(const SceneRig&) = delete;
+  SceneRig& operator=(const SceneRig&) = delete;
+
+  // Headless, virtual clock and audio, no settings, its data in this rig's folder.
+  shell::AppOptions appOptions(bool render, const std::string& resourceDir) const {
+    shell::AppOptions o;
+    o.headless = true;
+    o.virtualClock = true;
+    o.virtualAudio = true;
+    o.render = render;
+    o.resourceDir = resourceDir;
+    o.dataDir = folder.path().string();
+    o.settingsJson = nlohmann::json::object();
+    return o;
+  }
+  static std::string shippedAssets() { return std::string(FENNICK_SOURCE_DIR) + "/assets"; }
+  // The app; false, with the test failed, when it cannot be made.
+  bool makeApp(const shell::AppOptions& o) {
+    auto made = shell::App::create(o);
+    if (!made) {
+      ADD_FAILURE() << made.error();
+      return false;
+    }
+    app = std::move(*made);
+    return true;
+  }
+  void startHarness() { harness = std::make_unique<engine::Harness>(app->engine()); }
+
+  engine::VirtualAudio& audio() { return static_cast<engine::VirtualAudio&>(app->audio()); }
+  void go(const std::string& scene) {
+    app->scenes().gotoScene(scene);
+    harness->step();
+  }
+  template <class T>
+  T* sceneAs() {
+    return dynamic_cast<T*>(app->scenes().current());
+  }
+  double now() { return harness->nowMs(); }
+  void waitMs(double ms) { harness->waitMs(ms); }
+  // Steps until the condition holds; false after `limitMs`.
+  bool waitFor(const std::function<bool()>& done, double limitMs) {
+    const double end = now() + limitMs;
+    while (!done()) {
+      if (now() > end) return false;
+      harness->step();
+    }
+    return true;
+  }
+
+  // A finger down and up, a frame each.
+  void touch(const engine::DisplayPtr& object) { touchAt(engine::Harness::centreOf(*object)); }
+  void touchAt(engine::Point p) {
+    app->input().pointerDown(1, p);
+    harness->step();
+    app->input().pointerUp(1, p);
+    harness->step();
+  }
+
+  // Plays of a sound path (relative to the assets) since `fromMs`.
+  int plays(const std::string& path, double fromMs = 0) {
+    int n = 0;
+    for (const auto& e : audio().log())
+      if (e.event == engine::VirtualAudio::Event::Play && e.timeMs >= fromMs &&
+          e.path.ends_with("/" + path))
+        ++n;
+    return n;
+  }
+  std::vector<double> playTimes(const std::string& path) {
+    std::vector<double> out;
+    for (const auto& e : audio().log())
+      if (e.event == engine::VirtualAudio::Event::Play && e.path.ends_with("/" + path))
+        out.push_back(e.timeMs);
+    return out;
+  }
+
+  TempFolder folder;
+  std::unique_ptr<shell::App> app;
+  std::unique_ptr<engine::Harness> harness;
+};
+
+}  // namespace testing_support
