@@ -1,0 +1,22 @@
+#pragma once
+// The SDL blend modes of the display's blend modes, for textures that hold premultiplied
+// alpha. Internal to the renderer.
+
+#include <SDL2/SDL.h>
+
+#include "engine/display/types.h"
+
+namespace engine {
+
+struct BlendModes {
+  BlendModes();
+
+  // The mode a display object is drawn with.
+  SDL_BlendMode of(const BlendMode& m) const;
+
+  SDL_BlendMode normal, multiply, add, screen;
+  // Keeps what the target holds in proportion to the source's alpha (masks).
+  SDL_BlendMode maskIn;
+};
+
+}  // namespace engine

@@ -1,0 +1,149 @@
+#pragma once
+// The renderer's insides: the parts it draws with, each the owner of one kind of resource,
+// and the walk over the display tree that hands each object to its kind's drawing:
+//
+//   renderer_impl.cpp   the walk, per-object caches and the textured quad everything ends in
+//   render_targets.cpp  the current render target, its clip, drawing into pixels
+//   draw_image.cpp      pictures (and their surfaces for cairo layers)
+//   draw_shape.cpp      shapes and text, from shared rasters
+//   draw_canvas.cpp     canvases, replayed from their records into their targets
+//   draw_layer.cpp      groups that only grow, painted by cairo into a layer
+//   draw_group.cpp      masked groups and clipping containers, through off-screen targets
+//
+// Internal to the renderer.
+
+#include <SDL2/SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/blend_modes.h"
+#include "engine/render/cairo_painter.h"
+#include "engine/render/damage_tracker.h"
+#include "engine/render/failure_log.h"
+#include "engine/render/geometry.h"
+#include "engine/render/gpu_texture.h"
+#include "engine/render/object_cache.h"
+#include "engine/render/picture_textures.h"
+#include "engine/render/renderer.h"
+#include "engine/render/shared_rasters.h"
+#include "engine/render/target_pool.h"
+#include "engine/render/texture_factory.h"
+
+namespace engine {
+
+// Canvases and layers are dearer to redraw, so they keep their surfaces over a wider band.
+constexpr double kSurfaceKeepLow = 0.75, kSurfaceKeepHigh = 1.5;
+
+// A colour channel in 0..1 as a byte.
+inline Uint8 byte(double v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+}
+
+struct Renderer::Impl {
+  struct Target {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    bool hasClip = false;
+    IRect clip;
+    // The screen in this target's pixels: layers cover it, so drawing through a mask or a
+    // capture does not make them start again.
+    Bounds world;
+  };
+
+  Impl(Renderer& s, SDL_Renderer* renderer, const TextEngine* text);
+
+  // Waits until the driver has drawn everything asked of it.
+  void finish() {
+    using GlFinish = void (*)();
+    static const auto fn = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
+    if (fn) fn();
+  }
+
+  // What the frame (renderer.cpp) asks of the parts.
+  GpuTexture makeTexture(Uint32 format, int access, int w, int h) {
+    return textures.make(format, access, w, h);
+  }
+  void reportOnce(const std::string& key, const std::string& message) {
+    failures.report(key, message);
+  }
+  void evictIdlePictures() { imageTextures.evictIdle(frame); }
+  void sweepSharedRasters() { sharedRasters.sweep(frame); }
+
+  // --- the walk (renderer_impl.cpp) -----------------------------------------------------
+
+  ObjectCache& cacheOf(const DisplayObject& o);
+  void drawObject(const DisplayObject& o, const Matrix& parent, double parentAlpha);
+  void drawChildren(const Group& g, const Matrix& m, double a);
+  void drawContent(const Group& g, const Matrix& m, double a);
+  // A textured quad (untextured when `tex` is null) of `local` through `m`; `snap` moves it
+  // to whole pixels and samples nearest.
+  void quad(SDL_Texture* tex, const Matrix& m, const Bounds& local, float u0, float v0, float u1,
+            float v1, SDL_Color color, SDL_BlendMode blend, bool snap);
+  bool offTarget(const Matrix& m, const Bounds& local);
+
+  // --- targets and clipping (render_targets.cpp) ----------------------------------------
+
+  IRect visibleRect() const;
+  void applyClip();
+  void setTarget(const Target& t);
+  // Makes `tex` the target, cleared to `clear`, and answers the target it replaced.
+  Target beginTarget(SDL_Texture* tex, int w, int h, Color clear, const Bounds* world = nullptr);
+  // Draws into a new target of w × h and reads it back.
+  // `fromContent` maps content units to the new target's pixels.
+  Result<Pixels> drawToPixels(int w, int h, Color clear, const Matrix& fromContent,
+                              const std::function<void()>& draw);
+
+  // --- drawing per kind -----------------------------------------------------------------
+
+  void drawImage(const Image& img, const Matrix& m, double a);
+  std::shared_ptr<ImageTexture> imageTextureOf(const Image& img, ObjectCache& c);
+  cairo_surface_t* cairoImage(const DisplayObject& o);
+
+  void drawShape(const DisplayObject& o, const Matrix& m, double a);
+
+  void drawCanvas(const Canvas& cv, const Matrix& m, double a);
+
+  void drawLayer(const Group& g, const Matrix& m, double a);
+
+  void drawGroup(const Group& g, const Matrix& m, double a);
+  void drawGroupBody(const Group& g, const Matrix& m, double a);
+  void drawMasked(const Group& g, const Matrix& m, double a);
+  // Draws `body` into an off-screen target covering `region`, keeps it where `mask` paints
+  // alpha (the body's colour and alpha are multiplied by the mask's alpha), and composites
+  // the result. Both callbacks get the matrix from the current target to the off-screen one.
+  void drawThroughMask(const IRect& region, const BlendMode& blend,
+                       const std::function<void(const Matrix&)>& body,
+                       const std::function<void(const Matrix&)>& mask);
+
+  const std::uint64_t id;
+  Renderer& self;
+  SDL_Renderer* r;
+  const BlendModes blends;
+  FailureLog failures;
+  TextureFactory textures;
+  CairoPainter painter;
+  PictureTextures imageTextures;
+  SharedRasters sharedRasters;
+  TargetPool targetPool;
+
+  Target cur;
+
+  std::uint64_t frame = 0;
+  std::uint64_t targetsEpoch = 1;
+  bool inexactDrawn = false;
+  bool settlePending = false;
+  std::vector<double> scratchKey;
+  std::string scratchText;
+  DamageTracker damage;
+  // The screen as last drawn: frames repaint only its damaged parts, then copy it out.
+  GpuTexture frameTarget;
+};
+
+}  // namespace engine
