@@ -165,7 +165,8 @@ void Fennick::cleanUp() {
   itemSoundPlayed_ = false;
   if (alive_) *alive_ = false;
   alive_.reset();
-  isBegan_ = hasDrawn_ = blocked_ = false;
+  endStroke();
+  blocked_ = false;
   built_ = false;
 }
 
@@ -257,11 +258,13 @@ bool Fennick::onPadTouch(engine::TouchEvent& touch) {
   switch (touch.phase) {
     case engine::TouchPhase::Began:
       isBegan_ = true;
+      strokeTouch_ = touch.id;
       last_ = at;
-      hasDrawn_ = false;
       break;
     case engine::TouchPhase::Moved: {
-      if (blocked_ || !isBegan_ || !set_) break;
+      // Only the touch that pressed on the pad draws: one that ended where the pad did not
+      // see it must not lend its last point to the next.
+      if (blocked_ || !isBegan_ || touch.id != strokeTouch_ || !set_) break;
       const auto colour = colorOf(colour_);
       auto dot = stage().newCircle(drawing_.get(), at.x, at.y, set_->inkRadius);
       dot->fill = engine::Paint::solid(colour);
@@ -269,16 +272,19 @@ bool Fennick::onPadTouch(engine::TouchEvent& touch) {
       line->color = colour;
       line->strokeWidth = set_->inkWidth;
       last_ = at;
-      hasDrawn_ = true;
       break;
     }
     case engine::TouchPhase::Ended:
-      if (hasDrawn_) isBegan_ = false;
-      break;
     case engine::TouchPhase::Cancelled:
+      if (touch.id == strokeTouch_) endStroke();
       break;
   }
   return true;
+}
+
+void Fennick::endStroke() {
+  isBegan_ = false;
+  strokeTouch_ = 0;
 }
 
 bool Fennick::onBlockingButton(engine::TouchEvent& touch, void (Fennick::*onPress)()) {

@@ -61,6 +61,7 @@ class Fennick : public shell::AppScene {
   void clearDrawing();
 
   bool onPadTouch(engine::TouchEvent& touch);
+  void endStroke();
   // Clear, next, previous and colour: the press acts and blocks drawing until that finger
   // lifts, wherever it lifts.
   bool onBlockingButton(engine::TouchEvent& touch, void (Fennick::*onPress)());
@@ -76,9 +77,10 @@ class Fennick : public shell::AppScene {
   bool built_ = false;
   bool blocked_ = false;
 
-  // The stroke.
+  // The stroke belongs to the touch that pressed on the pad (touch ids are never reused),
+  // and any end of that touch ends it, drawn or not.
   bool isBegan_ = false;
-  bool hasDrawn_ = false;
+  std::int64_t strokeTouch_ = 0;
   engine::Point last_;
 
   engine::GroupPtr drawing_;

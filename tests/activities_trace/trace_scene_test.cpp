@@ -122,6 +122,7 @@ TEST(TraceScene, APickedColourTintsTheButtonButNotTheLabelUntilClear) {
   rig.harness->press(kOnPad);
   rig.harness->moveTo({kOnPad.x + 20, kOnPad.y});
   rig.harness->release({kOnPad.x + 20, kOnPad.y});
+  ASSERT_FALSE(scene->drawingGroup()->children().empty());
   auto line = std::dynamic_pointer_cast<engine::Line>(scene->drawingGroup()->children().back());
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(engine::Color(line->color).g, 0);
@@ -181,6 +182,60 @@ TEST(TraceScene, AFingerFromAnArrowDrawsNothingAndItsLiftEndsTheBlock) {
   rig.harness->press(kOnPad);
   rig.harness->moveTo({kOnPad.x + 10, kOnPad.y});
   EXPECT_EQ(scene->drawingGroup()->numChildren(), 2u);
+}
+
+// Where the next touch comes from after a stroke that the pad did not see end.
+struct NextTouchCase {
+  const char* name;
+  engine::Point pressAt;
+  std::size_t inkAdded;  // by the next touch's one move onto kNextOnPad
+};
+
+constexpr engine::Point kOffPad{720, 200};  // beside the slate, nothing there takes touches
+constexpr engine::Point kNextOnPad{450, 450};
+
+TEST(TraceScene, AStrokeReleasedOffThePadIsNeverJoinedToTheNextTouch) {
+  for (const NextTouchCase& c : {NextTouchCase{"pressed elsewhere on the pad", {440, 440}, 2},
+                                 NextTouchCase{"pressed off the pad, slid onto it", kOffPad, 0}}) {
+    for (const bool drew : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (drew ? ", after a stroke" : ", after a tap"));
+      Rig rig;
+      auto* scene = rig.open("capital");
+      const auto& ink = scene->drawingGroup();
+      // The first finger leaves the pad and lifts where the pad does not see it.
+      rig.harness->press(kOnPad);
+      if (drew) rig.harness->moveTo({kOnPad.x + 20, kOnPad.y});
+      rig.harness->moveTo(kOffPad);
+      rig.harness->release(kOffPad);
+      const std::size_t before = ink->numChildren();
+      ASSERT_EQ(before, drew ? 2u : 0u);
+
+      rig.harness->press(c.pressAt);
+      rig.harness->moveTo(kNextOnPad);
+      EXPECT_EQ(ink->numChildren(), before + c.inkAdded);
+      for (std::size_t i = before; i < ink->numChildren(); ++i)
+        if (auto line = std::dynamic_pointer_cast<engine::Line>(ink->children()[i])) {
+          EXPECT_DOUBLE_EQ(line->x, c.pressAt.x);  // from the new press, not the old finger
+          EXPECT_DOUBLE_EQ(line->y, c.pressAt.y);
+        }
+      rig.harness->release(kNextOnPad);
+    }
+  }
+}
+
+TEST(TraceScene, AFingerThatLeavesThePadAndComesBackDrawsOn) {
+  Rig rig;
+  auto* scene = rig.open("small");
+  const auto& ink = scene->drawingGroup();
+  rig.harness->press(kOnPad);
+  rig.harness->moveTo({kOnPad.x + 20, kOnPad.y});
+  rig.harness->moveTo(kOffPad);
+  rig.harness->moveTo(kNextOnPad);
+  ASSERT_EQ(ink->numChildren(), 4u);
+  auto line = std::dynamic_pointer_cast<engine::Line>(ink->children()[3]);
+  ASSERT_TRUE(line);
+  EXPECT_DOUBLE_EQ(line->x, kOnPad.x + 20);  // from where it left the pad
+  rig.harness->release(kNextOnPad);
 }
 
 TEST(TraceScene, TheItemSoundPlaysASecondAfterTheItemAndOnlyThenReplays) {
