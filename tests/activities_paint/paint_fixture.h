@@ -3,7 +3,6 @@
 // shell's screens and the paint activities registered, drawing at a chosen device scale.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cmath>
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "engine/testing/harness.h"
 #include "shell/app.h"
 #include "shell/scene_registry.h"
+#include "tests/support/scene_rig.h"
 
 namespace paint_test {
 
@@ -31,26 +31,17 @@ class PaintTest : public ::testing::Test {
   void TearDown() override {
     harness.reset();
     app.reset();
-    if (!dataDir.empty()) fs::remove_all(dataDir);
   }
 
   void start(const Start& o = {}) {
-    std::string pattern = (fs::temp_directory_path() / "activities-paint-XXXXXX").string();
-    ASSERT_TRUE(::mkdtemp(pattern.data()));
-    dataDir = pattern;
-    shell::AppOptions options;
-    options.headless = true;
-    options.virtualClock = true;
-    options.virtualAudio = true;
-    options.render = o.render;
+    ASSERT_FALSE(folder.path().empty());
+    dataDir = folder.path().string();
+    auto options =
+        testing_support::headlessAppOptions(o.render, testing_support::shippedAssets(), dataDir);
     options.deviceScale = o.deviceScale;
-    options.dataDir = dataDir;
     options.seed = o.seed;
-    options.resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
-    options.settingsJson = nlohmann::json::object();
-    auto made = shell::App::create(options);
-    ASSERT_TRUE(made) << made.error();
-    app = std::move(*made);
+    app = testing_support::createApp(options);
+    ASSERT_TRUE(app);
     shell::registerStandInScenes(*app);
     shell::registerShellScenes(*app);
     shell::registerPaintScenes(*app);
@@ -74,16 +65,13 @@ class PaintTest : public ::testing::Test {
     return app->folders().path(engine::BaseDir::Temporary) + (rel.empty() ? "" : "/" + rel);
   }
   engine::VirtualAudio& audio() { return static_cast<engine::VirtualAudio&>(app->audio()); }
-  // Times at which a sound whose path ends so started.
+  // Times at which a sound started, named from a folder boundary on ("sounds/x.mp3").
   std::vector<double> plays(const std::string& file) {
-    std::vector<double> out;
-    for (const auto& e : audio().log())
-      if (e.event == engine::VirtualAudio::Event::Play && e.path.ends_with(file))
-        out.push_back(e.timeMs);
-    return out;
+    return testing_support::playTimes(audio(), file);
   }
   engine::Renderer& renderer() { return *app->engine().renderer(); }
 
+  testing_support::TempFolder folder{"activities-paint"};
   std::string dataDir;
   std::unique_ptr<shell::App> app;
   std::unique_ptr<engine::Harness> harness;

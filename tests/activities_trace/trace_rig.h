@@ -3,7 +3,6 @@
 // assets and the recordings folders, the trace scene and a plain stand-in for its menu.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,34 +13,17 @@
 #include "activities/trace/fennick.h"
 #include "activities/trace/recording_devices.h"
 #include "activities/trace/voice_recording.h"
-#include "engine/audio/virtual/virtual_audio.h"
 #include "engine/audio/virtual/virtual_voice_recorder.h"
 #include "engine/display/stage.h"
 #include "engine/scene/scene_manager.h"
-#include "engine/testing/harness.h"
 #include "shell/app.h"
 #include "shell/app_scene.h"
 #include "shell/scene_registry.h"
+#include "tests/support/scene_rig.h"
 
 namespace trace_test {
 
 namespace fs = std::filesystem;
-
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "fennick-trace-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 class MenuStandIn : public shell::AppScene {
  public:
@@ -62,30 +44,18 @@ struct RigOptions {
   std::string dataDir;  // empty: a fresh folder of the rig's own
 };
 
-class Rig {
+class Rig : public testing_support::SceneRig {
  public:
-  explicit Rig(RigOptions options = {}) { start(options); }
-  ~Rig() { stop(); }
+  explicit Rig(RigOptions options = {}) : SceneRig("fennick-trace") { start(options); }
 
   void start(RigOptions options) {
-    shell::AppOptions o;
-    o.headless = true;
-    o.virtualClock = true;
-    o.virtualAudio = true;
-    o.render = options.render;
+    auto o = appOptions(options.render, shippedAssets());
     o.width = options.width;
     o.height = options.height;
     o.simulator = options.simulator;
     o.deviceName = options.deviceName;
-    o.resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
-    o.dataDir = options.dataDir.empty() ? folder.path().string() : options.dataDir;
-    o.settingsJson = nlohmann::json::object();
-    auto made = shell::App::create(o);
-    if (!made) {
-      ADD_FAILURE() << made.error();
-      return;
-    }
-    app = std::move(*made);
+    if (!options.dataDir.empty()) o.dataDir = options.dataDir;
+    if (!makeApp(o)) return;
     app->state().deviceName = options.deviceName;
     app->state().isSimulator = options.simulator;
     app->ga().init("test");
@@ -97,7 +67,7 @@ class Rig {
     app->scenes().registerScene("menu_page",
                                 [a = app.get()] { return std::make_unique<MenuStandIn>(*a); });
     shell::registerTraceScenes(*app);
-    harness = std::make_unique<engine::Harness>(app->engine());
+    startHarness();
   }
   void stop() {
     harness.reset();
@@ -116,7 +86,6 @@ class Rig {
   }
   activities::RecordingDevices& devices() { return app->module<activities::RecordingDevices>(); }
   engine::VirtualVoiceRecorder& microphone() { return *devices().virtualRecorder(); }
-  engine::VirtualAudio& audio() { return static_cast<engine::VirtualAudio&>(app->audio()); }
 
   void press(const engine::DisplayPtr& object) {
     app->input().pointerDown(1, engine::Harness::centreOf(*object));
@@ -126,29 +95,8 @@ class Rig {
     app->input().pointerUp(1, at);
     harness->step();
   }
-  void touch(const engine::DisplayPtr& object) {
-    const auto at = engine::Harness::centreOf(*object);
-    press(object);
-    release(at);
-  }
-  void touchAt(engine::Point p) {
-    app->input().pointerDown(1, p);
-    harness->step();
-    app->input().pointerUp(1, p);
-    harness->step();
-  }
   engine::DisplayPtr named(const std::string& name) const {
     return app->stage().sceneLayer()->findByName(name);
-  }
-
-  // Plays of a sound (path relative to the assets or documents) since `fromMs`.
-  std::vector<double> playTimes(const std::string& tail, double fromMs = 0) {
-    std::vector<double> out;
-    for (const auto& e : audio().log())
-      if (e.event == engine::VirtualAudio::Event::Play && e.timeMs >= fromMs &&
-          e.path.ends_with("/" + tail))
-        out.push_back(e.timeMs);
-    return out;
   }
 
   fs::path documents() const { return app->folders().path(engine::BaseDir::Documents); }
@@ -164,10 +112,6 @@ class Rig {
         out.push_back(line.substr(line.find("event")));
     return out;
   }
-
-  TempFolder folder;
-  std::unique_ptr<shell::App> app;
-  std::unique_ptr<engine::Harness> harness;
 };
 
 // A short WAV file (16-bit mono) in a folder.

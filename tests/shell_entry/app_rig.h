@@ -3,7 +3,6 @@
 // folder and settings with the tests' own file key.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "shell/app.h"
 #include "shell/entry.h"
 #include "shell/signed_in_session.h"
+#include "tests/support/scene_rig.h"
 
 namespace shell::testing {
 
@@ -23,24 +23,7 @@ inline constexpr const char* kFileKey = "entrytestkey14";
 inline constexpr const char* kUser = "+911234567890";
 inline constexpr const char* kAssets = FENNICK_SOURCE_DIR "/assets";
 
-class TempFolder {
- public:
-  TempFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "fennick-entry-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
+using testing_support::TempFolder;
 
 inline nlohmann::json testSettings() {
   return {{"activationfilekey", kFileKey},
@@ -74,25 +57,17 @@ class AppRig {
       auto written = writeSignedInSession(session);
       EXPECT_TRUE(written.ok()) << written.error();
     }
-    AppOptions options;
-    options.headless = true;
-    options.virtualClock = true;
-    options.virtualAudio = true;
-    options.render = false;
+    AppOptions options = testing_support::headlessAppOptions(false, kAssets, dataDir);
     options.deviceName = o.deviceName;
     options.simulator = o.simulator;
-    options.dataDir = dataDir;
-    options.resourceDir = kAssets;
     options.settingsJson = settings;
     if (o.notification) {
       auto n = engine::parseNotification(*o.notification);
       EXPECT_TRUE(n.ok());
       if (n) options.launchArgs.notification = *n;
     }
-    auto made = App::create(options);
-    EXPECT_TRUE(made.ok()) << (made ? "" : made.error());
-    if (!made) return;
-    app = std::move(*made);
+    app = testing_support::createApp(options);
+    if (!app) return;
     harness = std::make_unique<engine::Harness>(app->engine());
   }
 
@@ -120,7 +95,7 @@ class AppRig {
     return s.str();
   }
 
-  TempFolder folder;
+  TempFolder folder{"fennick-entry"};
   std::string dataDir;
   std::unique_ptr<App> app;
   std::unique_ptr<engine::Harness> harness;  // declared last: goes before the App

@@ -21,6 +21,7 @@
 #include "shell/launch_links.h"
 #include "shell/launch_menu.h"
 #include "shell/scene_registry.h"
+#include "tests/support/scene_rig.h"
 
 namespace menus_test {
 
@@ -51,21 +52,15 @@ class MenusTest : public ::testing::Test {
   // Makes the app; prepare() may put files in the data folder before anything runs.
   void start(const FixtureOptions& o = {}) {
     if (dataDir.empty()) dataDir = makeTempDir();
-    shell::AppOptions options;
-    options.headless = true;
-    options.virtualClock = true;
-    options.virtualAudio = true;
-    options.render = o.render;
+    auto options =
+        testing_support::headlessAppOptions(o.render, testing_support::shippedAssets(), dataDir);
     options.simulator = o.simulator;
     options.deviceName = o.deviceName;
-    options.dataDir = dataDir;
-    options.resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
     options.settingsJson =
         nlohmann::json{{"adUnitAndroid", "test-unit"}, {"adUnitApple", "test-unit"}};
     options.launchArgs.url = o.url;
-    auto made = shell::App::create(options);
-    ASSERT_TRUE(made) << made.error();
-    app = std::move(*made);
+    app = testing_support::createApp(options);
+    ASSERT_TRUE(app);
     app->state().deviceName = o.deviceName;
     app->state().analyticsTag = o.deviceName == "Amazon" ? "Android" : o.deviceName;
     app->ga().init("test-tracking-id");
@@ -116,9 +111,7 @@ class MenusTest : public ::testing::Test {
 
   engine::VirtualAudio& audio() { return static_cast<engine::VirtualAudio&>(app->audio()); }
   bool played(const std::string& file) {
-    for (const auto& e : audio().log())
-      if (e.event == engine::VirtualAudio::Event::Play && e.path.ends_with(file)) return true;
-    return false;
+    return !testing_support::playTimes(audio(), file).empty();
   }
 
   int adShows() {

@@ -36,6 +36,46 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// Headless, on the virtual clock and audio, no settings.
+inline shell::AppOptions headlessAppOptions(bool render, const std::string& resourceDir,
+                                            const std::string& dataDir) {
+  shell::AppOptions o;
+  o.headless = true;
+  o.virtualClock = true;
+  o.virtualAudio = true;
+  o.render = render;
+  o.resourceDir = resourceDir;
+  o.dataDir = dataDir;
+  o.settingsJson = nlohmann::json::object();
+  return o;
+}
+
+inline std::string shippedAssets() {
+  return std::string(FENNICK_SOURCE_DIR) + "/assets";
+}
+
+// The app; null, with the test failed, when it cannot be made.
+inline std::unique_ptr<shell::App> createApp(const shell::AppOptions& o) {
+  auto made = shell::App::create(o);
+  if (!made) {
+    ADD_FAILURE() << made.error();
+    return nullptr;
+  }
+  return std::move(*made);
+}
+
+// When each play of a sound began, since `fromMs`; `path` is the end of its file name,
+// from a folder boundary on.
+inline std::vector<double> playTimes(engine::VirtualAudio& audio, const std::string& path,
+                                     double fromMs = 0) {
+  std::vector<double> out;
+  for (const auto& e : audio.log())
+    if (e.event == engine::VirtualAudio::Event::Play && e.timeMs >= fromMs &&
+        e.path.ends_with("/" + path))
+      out.push_back(e.timeMs);
+  return out;
+}
+
 class SceneRig {
  public:
   explicit SceneRig(const std::string& folderPrefix) : folder(folderPrefix) {}
@@ -49,26 +89,13 @@ class SceneRig {
 
   // Headless, virtual clock and audio, no settings, its data in this rig's folder.
   shell::AppOptions appOptions(bool render, const std::string& resourceDir) const {
-    shell::AppOptions o;
-    o.headless = true;
-    o.virtualClock = true;
-    o.virtualAudio = true;
-    o.render = render;
-    o.resourceDir = resourceDir;
-    o.dataDir = folder.path().string();
-    o.settingsJson = nlohmann::json::object();
-    return o;
+    return headlessAppOptions(render, resourceDir, folder.path().string());
   }
-  static std::string shippedAssets() { return std::string(FENNICK_SOURCE_DIR) + "/assets"; }
+  static std::string shippedAssets() { return testing_support::shippedAssets(); }
   // The app; false, with the test failed, when it cannot be made.
   bool makeApp(const shell::AppOptions& o) {
-    auto made = shell::App::create(o);
-    if (!made) {
-      ADD_FAILURE() << made.error();
-      return false;
-    }
-    app = std::move(*made);
-    return true;
+    app = createApp(o);
+    return app != nullptr;
   }
   void startHarness() { harness = std::make_unique<engine::Harness>(app->engine()); }
 
@@ -102,21 +129,12 @@ class SceneRig {
     harness->step();
   }
 
-  // Plays of a sound path (relative to the assets) since `fromMs`.
+  // Plays of a sound path (relative to the assets or documents) since `fromMs`.
   int plays(const std::string& path, double fromMs = 0) {
-    int n = 0;
-    for (const auto& e : audio().log())
-      if (e.event == engine::VirtualAudio::Event::Play && e.timeMs >= fromMs &&
-          e.path.ends_with("/" + path))
-        ++n;
-    return n;
+    return static_cast<int>(playTimes(path, fromMs).size());
   }
-  std::vector<double> playTimes(const std::string& path) {
-    std::vector<double> out;
-    for (const auto& e : audio().log())
-      if (e.event == engine::VirtualAudio::Event::Play && e.path.ends_with("/" + path))
-        out.push_back(e.timeMs);
-    return out;
+  std::vector<double> playTimes(const std::string& path, double fromMs = 0) {
+    return testing_support::playTimes(audio(), path, fromMs);
   }
 
   TempFolder folder;
