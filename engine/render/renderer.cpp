@@ -64,27 +64,21 @@ bool Renderer::renderFrame() {
   ++im.frame;
   im.inexactDrawn = false;
   const IRect screen{0, 0, w, h};
-  if (!im.frameTarget || im.frameTarget.width() != w || im.frameTarget.height() != h) {
-    im.frameTarget = im.makeTexture(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    im.damage.reset();
-    if (!im.frameTarget)
-      im.reportOnce("frame-target", "no frame target; drawing every frame whole");
-  }
   if (full) im.damage.reset();
   // Collected even when everything is repainted, so the next frame knows what is where.
   std::vector<IRect> rects = im.damage.collect(stage_.root(), vp.matrix(), screen);
   onlyDecorMoved_ = im.damage.decorOnly();
-  if (!damageTracking_ || !im.frameTarget) rects = {screen};
+  if (!damageTracking_) rects = {screen};
   if (rects.empty()) {
     im.settlePending = false;
     return false;
   }
 
   SDL_Renderer* r = device_.renderer();
-  SDL_Texture* target = im.frameTarget.get();
+  const Presenter::Frame shown = im.presenter.begin(w, h, rects);
   const Bounds world{0, 0, static_cast<double>(w), static_cast<double>(h)};
-  for (const IRect& rc : rects) {
-    im.setTarget(Impl::Target{target, w, h, true, rc, world});
+  for (const IRect& rc : shown.rects) {
+    im.setTarget(Impl::Target{shown.target, w, h, true, rc, world});
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, byte(clearColor_.r), byte(clearColor_.g), byte(clearColor_.b), 255);
     const SDL_Rect sr{rc.x, rc.y, rc.w, rc.h};
@@ -93,36 +87,37 @@ bool Renderer::renderFrame() {
     stats_.pixelsRepainted += static_cast<std::uint64_t>(rc.area());
   }
   im.setTarget(Impl::Target{nullptr, w, h, false, {}, world});
-  if (target) {
-    SDL_SetTextureBlendMode(target, SDL_BLENDMODE_NONE);
-    SDL_SetTextureScaleMode(target, SDL_ScaleModeNearest);
-    SDL_RenderCopy(r, target, nullptr, nullptr);
-  }
-  SDL_RenderPresent(r);
+  im.presenter.present(shown);
   // Headless, nothing paces the driver: without waiting it queues frames faster than it
   // rasterises them, and its queue grows without bound.
   if (device_.headless()) im.finish();
   // Shapes drawn from a texture of another size get one more frame once they stop
   // changing, so they end up sharp.
   im.settlePending = im.inexactDrawn;
-  im.evictIdlePictures();
-  im.sweepSharedRasters();
+  im.imageTextures.evictIdle(im.frame);
+  im.sharedRasters.sweep(im.frame);
   ++stats_.framesDrawn;
   return true;
 }
 
 Result<Pixels> Renderer::readFrame() {
   Impl& im = *impl_;
-  if (!im.frameTarget) return Error{"no frame drawn yet"};
-  const int w = im.frameTarget.width(), h = im.frameTarget.height();
+  // A swapped buffer no longer holds the frame: it is drawn again instead.
+  if (im.presenter.mode() == PresentMode::BufferAge && stats_.framesDrawn > 0)
+    return captureScreen();
   const Impl::Target saved = im.cur;
-  im.setTarget(Impl::Target{im.frameTarget.get(), w, h, false, {}, {}});
-  Pixels px(w, h);
-  const int rc = SDL_RenderReadPixels(device_.renderer(), nullptr, SDL_PIXELFORMAT_RGBA32,
-                                      px.rgba.data(), w * 4);
+  auto px = im.presenter.read();
   im.setTarget(saved);
-  if (rc != 0) return Error{std::string("cannot read pixels: ") + SDL_GetError()};
   return px;
+}
+
+PresentMode Renderer::presentMode() const {
+  return impl_->presenter.mode();
+}
+
+void Renderer::useKeptTexture() {
+  impl_->presenter.useKeptTexture();
+  forceNext_ = true;
 }
 
 void Renderer::attach(FrameLoop& loop) {
@@ -144,7 +139,6 @@ void Renderer::handleEvent(const SDL_Event& event) {
     dropCaches(stage_.root());
     impl_->imageTextures.clear();
     impl_->sharedRasters.clear();
-    impl_->frameTarget.reset();
     targetsReset();
   } else if (event.type == SDL_WINDOWEVENT) {
     switch (event.window.event) {
@@ -165,6 +159,7 @@ void Renderer::handleEvent(const SDL_Event& event) {
 void Renderer::targetsReset() {
   ++impl_->targetsEpoch;
   impl_->damage.reset();
+  impl_->presenter.lost();
   impl_->targetPool.clear();
   forceNext_ = true;
 }

@@ -11,8 +11,9 @@
 //
 // Nothing is drawn when nothing changed: renderFrame() compares the display generation
 // and the output size with the last frame it drew. A frame repaints only the rectangles
-// the damage tracker finds changed, into a frame target that keeps the screen, and shows
-// that with one copy; a new size, lost targets or requestRedraw() repaint it whole.
+// the damage tracker finds changed, straight into the window's buffer where it keeps its
+// pixels, else into a texture that keeps the screen, copied out whole (presenter.h); a new
+// size, lost targets or requestRedraw() repaint it whole.
 
 #include <SDL2/SDL.h>
 
@@ -25,6 +26,7 @@
 #include "engine/display/stage.h"
 #include "engine/render/image_cache.h"
 #include "engine/render/pixels.h"
+#include "engine/render/present_mode.h"
 #include "engine/render/render_device.h"
 #include "engine/render/viewport.h"
 
@@ -60,8 +62,12 @@ class Renderer {
   bool damageTracking() const { return damageTracking_; }
   // Whether the last frame changed nothing or only objects marked as decor.
   bool onlyDecorMoved() const { return onlyDecorMoved_; }
-  // What the last frame put on screen (premultiplied RGBA at output size).
+  // What the last frame put on screen (RGBA at output size; the alpha means nothing where
+  // the window's buffer keeps none).
   Result<Pixels> readFrame();
+  // How frames reach the window, and a way back to the plainest one (to compare with).
+  PresentMode presentMode() const;
+  void useKeptTexture();
 
   // Hooks renderFrame() into the loop's Render phase; undone by detach() or destruction.
   void attach(FrameLoop& loop);

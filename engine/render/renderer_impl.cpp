@@ -17,7 +17,8 @@ Renderer::Impl::Impl(Renderer& s, SDL_Renderer* renderer, const TextEngine* text
       painter(text, [this](const DisplayObject& o) { return cairoImage(o); }),
       imageTextures(s.images_, textures, failures),
       sharedRasters(painter, textures, s.stats_.rasterisations),
-      targetPool(textures) {}
+      targetPool(textures),
+      presenter(renderer, textures.owner()) {}
 
 ObjectCache& Renderer::Impl::cacheOf(const DisplayObject& o) {
   auto& slot = const_cast<DisplayObject&>(o).renderCache;

@@ -31,6 +31,7 @@
 #include "engine/render/gpu_texture.h"
 #include "engine/render/object_cache.h"
 #include "engine/render/picture_textures.h"
+#include "engine/render/presenter.h"
 #include "engine/render/renderer.h"
 #include "engine/render/shared_rasters.h"
 #include "engine/render/target_pool.h"
@@ -65,16 +66,6 @@ struct Renderer::Impl {
     static const auto fn = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
     if (fn) fn();
   }
-
-  // What the frame (renderer.cpp) asks of the parts.
-  GpuTexture makeTexture(Uint32 format, int access, int w, int h) {
-    return textures.make(format, access, w, h);
-  }
-  void reportOnce(const std::string& key, const std::string& message) {
-    failures.report(key, message);
-  }
-  void evictIdlePictures() { imageTextures.evictIdle(frame); }
-  void sweepSharedRasters() { sharedRasters.sweep(frame); }
 
   // --- the walk (renderer_impl.cpp) -----------------------------------------------------
 
@@ -132,6 +123,8 @@ struct Renderer::Impl {
   PictureTextures imageTextures;
   SharedRasters sharedRasters;
   TargetPool targetPool;
+  // Where frames are drawn and how they are shown.
+  Presenter presenter;
 
   Target cur;
 
@@ -142,8 +135,6 @@ struct Renderer::Impl {
   std::vector<double> scratchKey;
   std::string scratchText;
   DamageTracker damage;
-  // The screen as last drawn: frames repaint only its damaged parts, then copy it out.
-  GpuTexture frameTarget;
 };
 
 }  // namespace engine

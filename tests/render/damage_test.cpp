@@ -1,6 +1,6 @@
 // Frames that repaint only what changed must show what a whole redraw shows. Each case
-// scripts a few frames; after every frame the frame target is compared, pixel by pixel,
-// with the stage drawn afresh into a new target.
+// scripts a few frames; after every frame what was shown is compared, pixel by pixel, with
+// the stage drawn afresh into a new target.
 
 #include <gtest/gtest.h>
 
@@ -9,17 +9,19 @@
 #include <string>
 
 #include "engine/render/damage_tracker.h"
+#include "engine/render/presenter.h"
 #include "render_fixture.h"
 
 namespace engine::testing {
 namespace {
 
-// The largest difference of any channel of any pixel; -1 when a picture is missing.
+// The largest difference of any colour channel of any pixel; -1 when a picture is missing.
+// Alpha is left out: the window shows colour only, and its buffer may keep no alpha.
 int largestDifference(const Pixels& a, const Pixels& b) {
   if (a.width != b.width || a.height != b.height || a.rgba.empty()) return -1;
   int worst = 0;
   for (std::size_t i = 0; i < a.rgba.size(); ++i)
-    worst = std::max(worst, std::abs(int{a.rgba[i]} - int{b.rgba[i]}));
+    if (i % 4 != 3) worst = std::max(worst, std::abs(int{a.rgba[i]} - int{b.rgba[i]}));
   return worst;
 }
 
@@ -212,13 +214,15 @@ const Case kCases[] = {
      }},
 };
 
-void checkCases(DamageTest& t, int frames) {
+void checkCases(DamageTest& t, int frames, PresentMode mode) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     t.renderer.reset();
     t.stage = std::make_unique<Stage>();
     t.stage->setTextMeasurer(sharedText().measurer());
     t.renderer = std::make_unique<Renderer>(*t.device, *t.stage, &sharedText());
+    if (mode == PresentMode::KeptTexture) t.renderer->useKeptTexture();
+    ASSERT_EQ(t.renderer->presentMode(), mode);
     t.stage->setImageProbe(t.renderer->imageProbe());
     auto step = c.script(t);
     for (int f = 0; f < frames; ++f) {
@@ -232,12 +236,18 @@ void checkCases(DamageTest& t, int frames) {
   }
 }
 
+// Headless, frames are drawn straight into the offscreen driver's buffer.
 TEST_F(DamageTest, RepaintingWhatChangedLooksLikeAWholeRedraw) {
-  checkCases(*this, 11);
+  checkCases(*this, 11, PresentMode::Direct);
 }
 
 TEST_F(DamageScale2Test, RepaintingWhatChangedLooksLikeAWholeRedraw) {
-  checkCases(*this, 6);
+  checkCases(*this, 6, PresentMode::Direct);
+}
+
+// Where nothing is known of the window's buffer, a texture keeps the screen.
+TEST_F(DamageTest, RepaintingWhatChangedIntoAKeptTextureLooksLikeAWholeRedraw) {
+  checkCases(*this, 6, PresentMode::KeptTexture);
 }
 
 TEST_F(DamageTest, AFrameRepaintsOnlyAroundWhatMoved) {
@@ -340,6 +350,28 @@ TEST(DamageRects, OverlappingRectanglesMergeAndTheCountStaysSmall) {
     bool covered = false;
     for (const IRect& m : rects) covered = covered || intersect(m, r) == r;
     EXPECT_TRUE(covered) << i;
+  }
+}
+
+TEST(BufferAge, AFrameRepaintsWhatChangedSinceItsBufferWasShown) {
+  const IRect screen{0, 0, 100, 100};
+  const std::vector<IRect> now{{10, 10, 5, 5}};
+  // history[0] is the last frame's damage, history[1] the one before.
+  const std::vector<std::vector<IRect>> history{{{50, 50, 5, 5}}, {{80, 0, 5, 5}}};
+  struct Row {
+    int age;
+    std::vector<IRect> expected;
+  };
+  const Row rows[] = {
+      {0, {screen}},  // the driver does not know what the buffer holds
+      {1, now},       // the buffer holds the last frame
+      {2, {{10, 10, 5, 5}, {50, 50, 5, 5}}},
+      {3, {{10, 10, 5, 5}, {50, 50, 5, 5}, {80, 0, 5, 5}}},
+      {4, {screen}},  // older than what is remembered
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE("age " + std::to_string(r.age));
+    EXPECT_EQ(damageSinceAge(now, history, r.age, screen), r.expected);
   }
 }
 
