@@ -9,51 +9,32 @@
 //  - memory: resident size before the first visit and after leaving all three.
 // Device scale 1 (1024 × 684) and 2 (2048 × 1368).
 
-#include <SDL2/SDL.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "activities/paint/puzzle.h"
 #include "activities/paint/puzzle_rules.h"
+#include "bench/bench_app.h"
+#include "bench/bench_support.h"
 #include "engine/testing/harness.h"
 #include "shell/app.h"
 #include "shell/scene_registry.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-using GlFinish = void (*)();
-
-double msSince(Clock::time_point t) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-double percentile(std::vector<double> v, double p) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  const auto i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
-  return v[std::min(i, v.size() - 1)];
-}
-
-long statusKb(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
-  return -1;
-}
+using bench::Clock;
+using bench::msSince;
+using bench::percentile;
 
 struct Rig {
   std::unique_ptr<shell::App> app;
   std::unique_ptr<engine::Harness> harness;
-  GlFinish finish = nullptr;
+  bench::GlFinish finish = nullptr;
 
   // One frame, finished on the GPU, timed.
   double frame(const std::function<void()>& before = {}) {
@@ -67,28 +48,16 @@ struct Rig {
 };
 
 bool makeRig(Rig& rig, double scale) {
-  shell::AppOptions o;
-  o.headless = true;
-  o.virtualClock = true;
-  o.virtualAudio = true;
-  o.deviceScale = scale;
-  o.resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
-  const auto data = std::filesystem::temp_directory_path() / "fennick-paint-bench";
-  std::filesystem::remove_all(data);
-  std::filesystem::create_directories(data);
-  o.dataDir = data.string();
-  o.settingsJson = nlohmann::json::object();
-  auto app = shell::App::create(o);
-  if (!app) {
-    std::fprintf(stderr, "app: %s\n", app.error().c_str());
-    return false;
-  }
-  rig.app = std::move(*app);
+  // A fresh data folder: no work file or quarter from an earlier run.
+  constexpr const char* kData = "fennick-paint-bench";
+  std::filesystem::remove_all(std::filesystem::temp_directory_path() / kData);
+  rig.app = bench::makeApp(bench::headlessOptions(scale, kData));
+  if (!rig.app) return false;
   shell::registerStandInScenes(*rig.app);
   shell::registerShellScenes(*rig.app);
   shell::registerPaintScenes(*rig.app);
   rig.harness = std::make_unique<engine::Harness>(rig.app->engine());
-  rig.finish = reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
+  rig.finish = bench::glFinishFn();
   rig.harness->step();
   return true;
 }
@@ -205,7 +174,7 @@ int main() {
     }
     rig.app->scenes().gotoScene("back");
     rig.harness->waitMs(500);
-    const long before = statusKb("VmRSS:");
+    const long before = bench::statusKb("VmRSS:");
     paintFigures(rig, scale);
     magicFigures(rig, scale);
     puzzleFigures(rig, scale);
@@ -213,8 +182,8 @@ int main() {
     rig.harness->waitMs(500);
     rig.harness->step();
     std::printf("memory     %3.0f  resident before %ld kB, after leaving all three %ld kB\n", scale,
-                before, statusKb("VmRSS:"));
+                before, bench::statusKb("VmRSS:"));
   }
-  std::printf("peak memory %ld kB\n", statusKb("VmHWM:"));
+  std::printf("peak memory %ld kB\n", bench::peakKb());
   return status;
 }
