@@ -32,6 +32,11 @@ struct StarPoint {
   bool usable() const { return x && y; }
 };
 
+// Whether an attribute is there and says something (an empty sound or picture is none).
+inline bool nonEmpty(const std::optional<std::string>& s) {
+  return s && !s->empty();
+}
+
 struct LetterEntry {
   std::optional<std::string> name, image, mask, sound, pic, alphabetSound;
   std::vector<StarPoint> points;

@@ -6,6 +6,7 @@
 // so a finger that slides on from elsewhere cannot draw a line from a stale point.
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/display/stage.h"
 
@@ -14,6 +15,10 @@ namespace activities {
 inline constexpr engine::Color kTraceInk{1, 252.0f / 255.0f, 0, 1};
 inline constexpr double kInkRadius = 25;
 inline constexpr double kInkWidth = 50;
+
+struct InkPiece {
+  engine::Point from, to;
+};
 
 struct TraceStroke {
   bool isBegan = false;
@@ -27,6 +32,10 @@ struct TraceStroke {
   }
   bool continues(const engine::TouchEvent& e) const { return isBegan && e.id == touch; }
   void reset() { *this = {}; }
+
+  // One phase of a touch on the letter: a press begins the stroke; a move of its touch
+  // answers the piece of ink to lay and goes on from there; its end or cancel ends it.
+  std::optional<InkPiece> follow(const engine::TouchEvent& e);
 };
 
 // Circle and line at `scale` (word letters are shrunk) into `into`.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "activities/write/hold_button.h"
 #include "engine/core/log.h"
 #include "engine/display/stage.h"
-#include "engine/input/input.h"
 
 namespace activities {
 
@@ -15,10 +15,6 @@ constexpr const char* kWordTypes[] = {"a1", "a2", "e", "i", "o", "u"};
 constexpr const char* kAlphabets[] = {"learn_trace/bigalphabet.xml",
                                       "learn_trace/smallalphabet.xml"};
 constexpr std::size_t kMaxLetters = 4;
-
-bool nonEmpty(const std::optional<std::string>& s) {
-  return s && !s->empty();
-}
 
 }  // namespace
 
@@ -73,21 +69,8 @@ void WordWriteScene::onCleanUp() {
 
 engine::ImagePtr WordWriteScene::makeButton(const char* image, const char* name, double x, double y,
                                             double scale, std::function<void()> onPress) {
-  auto button = newImage(image, x, y);
-  if (!button) return nullptr;
-  button->name = name;
-  button->xScale = button->yScale = scale;
-  button->onTouch = [this, onPress = std::move(onPress)](engine::TouchEvent& e) {
-    if (e.phase == engine::TouchPhase::Began) {
-      app().input().setFocus(e.target);
-      onPress();
-    } else if (e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Cancelled) {
-      app().input().setFocus(nullptr);
-      updateWordArrows();
-    }
-    return true;
-  };
-  return button;
+  return holdButton(newImage(image, x, y), app().input(), name, scale, std::move(onPress),
+                    [this] { updateWordArrows(); });
 }
 
 void WordWriteScene::step(int by) {
@@ -213,22 +196,9 @@ engine::Group& WordWriteScene::inkFor(engine::Point at) {
 
 bool WordWriteScene::onStroke(engine::TouchEvent& e) {
   if (!takesStrokes_) return false;
-  switch (e.phase) {
-    case engine::TouchPhase::Began:
-      stroke_.begin(e);
-      break;
-    case engine::TouchPhase::Moved:
-      if (stroke_.continues(e)) {
-        const engine::Point at{e.x, e.y};
-        addInk(stage(), inkFor(at), stroke_.last, at, scale_);
-        stroke_.last = at;
-        if (!finished_) checkWordStar(e.x, e.y);
-      }
-      break;
-    case engine::TouchPhase::Ended:
-    case engine::TouchPhase::Cancelled:
-      if (e.id == stroke_.touch) stroke_.reset();
-      break;
+  if (const auto piece = stroke_.follow(e)) {
+    addInk(stage(), inkFor(piece->to), piece->from, piece->to, scale_);
+    if (!finished_) checkWordStar(e.x, e.y);
   }
   return true;
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "activities/write/hold_button.h"
 #include "engine/core/log.h"
 #include "engine/display/stage.h"
-#include "engine/input/input.h"
 
 namespace activities {
 
@@ -26,10 +26,6 @@ struct LetterGroupKeeper {
   explicit LetterGroupKeeper(shell::App&) {}
   engine::GroupPtr group;
 };
-
-bool nonEmpty(const std::optional<std::string>& s) {
-  return s && !s->empty();
-}
 
 }  // namespace
 
@@ -79,21 +75,8 @@ void WriteScene::onCleanUp() {
 
 engine::ImagePtr WriteScene::makeButton(const char* image, const char* name, double x, double y,
                                         double scale, std::function<void()> onPress) {
-  auto button = newImage(image, x, y);
-  if (!button) return nullptr;
-  button->name = name;
-  button->xScale = button->yScale = scale;
-  button->onTouch = [this, onPress = std::move(onPress)](engine::TouchEvent& e) {
-    if (e.phase == engine::TouchPhase::Began) {
-      app().input().setFocus(e.target);
-      onPress();
-    } else if (e.phase == engine::TouchPhase::Ended || e.phase == engine::TouchPhase::Cancelled) {
-      app().input().setFocus(nullptr);
-      updateLetterArrows();
-    }
-    return true;
-  };
-  return button;
+  return holdButton(newImage(image, x, y), app().input(), name, scale, std::move(onPress),
+                    [this] { updateLetterArrows(); });
 }
 
 void WriteScene::step(int by) {
@@ -169,22 +152,9 @@ void WriteScene::createStars() {
 
 bool WriteScene::onStroke(engine::TouchEvent& e) {
   if (!takesStrokes_) return false;
-  switch (e.phase) {
-    case engine::TouchPhase::Began:
-      stroke_.begin(e);
-      break;
-    case engine::TouchPhase::Moved:
-      if (stroke_.continues(e) && ink_) {
-        const engine::Point at{e.x, e.y};
-        addInk(stage(), *ink_, stroke_.last, at);
-        stroke_.last = at;
-        checkStar(e.x, e.y);
-      }
-      break;
-    case engine::TouchPhase::Ended:
-    case engine::TouchPhase::Cancelled:
-      if (e.id == stroke_.touch) stroke_.reset();
-      break;
+  if (const auto piece = stroke_.follow(e); piece && ink_) {
+    addInk(stage(), *ink_, piece->from, piece->to);
+    checkStar(e.x, e.y);
   }
   return true;
 }
