@@ -15,6 +15,14 @@ namespace bench {
 shell::AppOptions headlessOptions(double scale, const std::string& dataName,
                                   bool virtualClock = true);
 
+// Options for the app as the program starts it in a window (real clock, sound device),
+// with the repository's assets, its data in `dataDir` and settings holding only the file key
+// of the records.
+shell::AppOptions windowOptions(const std::string& dataDir);
+// Writes a signed-in user's records for an app made with `options`, so it starts past the
+// sign-in; false with the reason on stderr.
+bool writeSignedInRecords(const shell::AppOptions& options);
+
 // The app, or null with the reason on stderr.
 std::unique_ptr<shell::App> makeApp(const shell::AppOptions& options);
 

@@ -7,6 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 extern char** environ;
@@ -47,19 +50,34 @@ GlFinish glFinishFn() {
   return reinterpret_cast<GlFinish>(SDL_GL_GetProcAddress("glFinish"));
 }
 
-ChildRun runSelf(const char* self, const std::vector<std::string>& args) {
+ChildRun runProgram(const std::vector<std::string>& args, const EnvChanges& env) {
   ChildRun run;
+  if (args.empty()) return run;
+  std::vector<std::string> vars;
+  for (char** e = environ; *e; ++e) {
+    const std::string var = *e;
+    const std::string name = var.substr(0, var.find('='));
+    const bool changed = std::any_of(env.begin(), env.end(),
+                                     [&](const auto& change) { return change.first == name; });
+    if (!changed) vars.push_back(var);
+  }
+  for (const auto& [name, value] : env)
+    if (value) vars.push_back(name + "=" + *value);
+  std::vector<char*> envp;
+  for (auto& v : vars) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  std::vector<char*> argv;
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+
   int fds[2];
   if (pipe(fds) != 0) return run;
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_adddup2(&fa, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&fa, fds[0]);
-  std::vector<char*> argv = {const_cast<char*>(self)};
-  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
   pid_t pid = 0;
-  const int rc = posix_spawn(&pid, self, &fa, nullptr, argv.data(), environ);
+  const int rc = posix_spawnp(&pid, argv[0], &fa, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&fa);
   close(fds[1]);
   if (rc != 0) {
@@ -74,6 +92,48 @@ ChildRun runSelf(const char* self, const std::vector<std::string>& args) {
   close(fds[0]);
   waitpid(pid, &run.status, 0);
   return run;
+}
+
+ChildRun runSelf(const char* self, const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {self};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return runProgram(argv);
+}
+
+namespace {
+
+bool hasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  return x && *x;
+}
+
+bool onPath(const char* program) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  std::size_t at = 0;
+  while (at <= dirs.size()) {
+    std::size_t end = dirs.find(':', at);
+    if (end == std::string::npos) end = dirs.size();
+    const std::filesystem::path candidate =
+        std::filesystem::path(dirs.substr(at, end - at)) / program;
+    if (access(candidate.c_str(), X_OK) == 0) return true;
+    at = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> windowWrapper() {
+  if (hasDisplay()) return std::vector<std::string>{};
+  if (onPath("xvfb-run") && onPath("Xvfb"))
+    return std::vector<std::string>{"xvfb-run", "-a", "-s", "-screen 0 1280x800x24"};
+  return std::nullopt;
+}
+
+std::string windowWrapperName() {
+  if (hasDisplay()) return std::string("the display ") + std::getenv("DISPLAY");
+  return "Xvfb";
 }
 
 }  // namespace bench

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bench {
@@ -33,7 +35,18 @@ struct ChildRun {
   int status = 0;   // as waitpid gives it
 };
 
+// Environment changes for a child: a value sets the variable, nullopt removes it.
+using EnvChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// Runs `argv` (argv[0] looked up on PATH) with the environment changed by `env`, and waits.
+ChildRun runProgram(const std::vector<std::string>& argv, const EnvChanges& env = {});
 // Runs `self` with `args` and waits for it.
 ChildRun runSelf(const char* self, const std::vector<std::string>& args);
+
+// How to start a program that opens a real window: nothing before it when there is a
+// display, xvfb-run when there is none but Xvfb is installed, nullopt when neither.
+std::optional<std::vector<std::string>> windowWrapper();
+// The wrapper's one-line description ("the display :0", "Xvfb"), for the figures' heading.
+std::string windowWrapperName();
 
 }  // namespace bench

@@ -6,6 +6,11 @@
 // First frame: from the start of the process to the first frame drawn (headless).
 // Headless on the offscreen driver: every frame waits for the driver (the app does so
 // headless), so the time includes the rasterising. Device scale 1 (1024 × 684) and 2.
+//
+// In a window (the display, or Xvfb when there is none): the app started as the program
+// starts it, for a signed-in user, so its first screen is the launch menu. First frame:
+// from the spawn of the process to the first frame presented that is not one flat colour;
+// peak memory: the launch menu after its decor has moved for a few seconds.
 
 #include <SDL2/SDL.h>
 #include <sys/wait.h>
@@ -27,6 +32,7 @@
 #include "bench/bench_support.h"
 #include "engine/core/frame_loop.h"
 #include "shell/app.h"
+#include "shell/entry.h"
 #include "shell/launch_menu.h"
 #include "shell/scene_registry.h"
 
@@ -41,6 +47,8 @@ const Clock::time_point gStart = Clock::now();
 constexpr double kWarmupS = 1.5;
 constexpr double kMeasureS = 5;
 constexpr int kRuns = 3;
+constexpr int kWindowRuns = 5;
+constexpr double kWindowS = 4;
 
 // One case in this process; prints "cpu fps p50 p99 peakKb".
 int runCase(const std::string& which, double scale, bool full) {
@@ -115,6 +123,80 @@ int runCase(const std::string& which, double scale, bool full) {
   return 0;
 }
 
+// Whether a frame shows anything: not one flat colour.
+bool nonBlank(const engine::Pixels& px) {
+  const std::size_t n = px.rgba.size() / 4;
+  for (std::size_t i = 1; i < n; ++i)
+    if (std::memcmp(&px.rgba[i * 4], &px.rgba[0], 4) != 0) return true;
+  return false;
+}
+
+// The app in a window, started as the program starts it; `spawnedNs` is when the process
+// was spawned (steady clock). Prints "firstFrameMs shownMs peakKb".
+int runWindowCase(const std::string& dataDir, long long spawnedNs) {
+  const Clock::time_point spawned{std::chrono::nanoseconds(spawnedNs)};
+  auto since = [&](Clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(t - spawned).count();
+  };
+  auto made = bench::makeApp(bench::windowOptions(dataDir));
+  if (!made) return 1;
+  shell::App& app = *made;
+  engine::Engine& engine = app.engine();
+  double shownMs = -1, firstMs = -1;
+  engine.addSdlListener([&](const SDL_Event& e) {
+    if (shownMs < 0 && e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SHOWN)
+      shownMs = since(Clock::now());
+  });
+  shell::registerScenes(app);
+  app.module<shell::EntryScript>().main();
+
+  const auto glFinish = bench::glFinishFn();
+  std::uint64_t seen = 0;
+  Clock::time_point end{};
+  engine.frameLoop().add(engine::FramePhase::Render, [&] {
+    engine::Renderer* r = engine.renderer();
+    if (firstMs < 0 && r && r->stats().framesDrawn > seen) {
+      seen = r->stats().framesDrawn;
+      if (glFinish) glFinish();
+      const auto presented = Clock::now();
+      auto frame = r->readFrame();
+      if (frame && nonBlank(*frame)) {
+        firstMs = since(presented);
+        end = Clock::now() + std::chrono::milliseconds(static_cast<int>(kWindowS * 1000));
+      }
+    }
+    if (firstMs >= 0 && Clock::now() >= end) engine.requestExit(0);
+  });
+  engine.run();
+  std::printf("%.1f %.1f %ld\n", firstMs, shownMs, bench::peakKb());
+  return firstMs < 0 ? 1 : 0;
+}
+
+// Several window runs, one after the other on one display; prints one line of figures each.
+int runWindowSeries(const char* self, int runs) {
+  int status = 0;
+  for (int i = 0; i < runs; ++i) {
+    const auto data =
+        std::filesystem::temp_directory_path() /
+        ("fennick-window-bench-" + std::to_string(::getpid()) + "-" + std::to_string(i));
+    // The records are there before the launch, as a finished sign-in leaves them.
+    if (!bench::writeSignedInRecords(bench::windowOptions(data.string()))) return 1;
+    const long long spawned =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+            .count();
+    const auto run =
+        bench::runProgram({self, "--window-case", data.string(), std::to_string(spawned)},
+                          {{"SDL_VIDEODRIVER", "x11"}});
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    const auto nl = run.out.rfind('\n', run.out.size() >= 2 ? run.out.size() - 2 : 0);
+    std::printf("%s", nl == std::string::npos ? run.out.c_str() : run.out.substr(nl + 1).c_str());
+    if (!run.started || !WIFEXITED(run.status) || WEXITSTATUS(run.status) != 0) status = 1;
+  }
+  std::fflush(stdout);
+  return status;
+}
+
 struct Figures {
   double cpu = 0, fps = 0, p50 = 0, p99 = 0;
   long peakKb = 0;
@@ -150,11 +232,54 @@ std::string spread(std::vector<double> v, const char* fmt) {
   return b;
 }
 
+// The window figures: first non-blank frame and the launch menu's peak memory.
+int windowFigures(const char* self) {
+  const auto wrapper = bench::windowWrapper();
+  if (!wrapper) {
+    std::printf("window figures skipped: no DISPLAY and no Xvfb (xvfb-run) to open a window\n");
+    return 0;
+  }
+  std::vector<std::string> argv = *wrapper;
+  argv.insert(argv.end(), {self, "--window-runs", std::to_string(kWindowRuns)});
+  const auto run = bench::runProgram(argv);
+  std::vector<double> first, shown, peak;
+  std::size_t at = 0;
+  while (at < run.out.size()) {
+    std::size_t end = run.out.find('\n', at);
+    if (end == std::string::npos) end = run.out.size();
+    double f = 0, s = 0;
+    long kb = 0;
+    if (std::sscanf(run.out.substr(at, end - at).c_str(), "%lf %lf %ld", &f, &s, &kb) == 3 &&
+        f >= 0) {
+      first.push_back(f);
+      shown.push_back(s);
+      peak.push_back(static_cast<double>(kb) / 1024);
+    }
+    at = end + 1;
+  }
+  std::printf("\nin a window (%s, 1024x684, launch menu of a signed-in user, %d runs):\n",
+              bench::windowWrapperName().c_str(), kWindowRuns);
+  if (first.empty()) {
+    std::printf("the window runs failed\n");
+    return 1;
+  }
+  std::printf("first non-blank frame ms %s   window shown ms %s   launch menu peak MB %s\n",
+              spread(first, "%.0f").c_str(), spread(shown, "%.0f").c_str(),
+              spread(peak, "%.0f").c_str());
+  return static_cast<int>(first.size()) == kWindowRuns ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc == 5 && std::strcmp(argv[1], "--case") == 0)
     return runCase(argv[2], std::atof(argv[3]), std::strcmp(argv[4], "1") == 0);
+  if (argc == 4 && std::strcmp(argv[1], "--window-case") == 0)
+    return runWindowCase(argv[2], std::atoll(argv[3]));
+  if (argc == 3 && std::strcmp(argv[1], "--window-runs") == 0)
+    return runWindowSeries(argv[0], std::atoi(argv[2]));
+  // The window figures alone.
+  if (argc == 2 && std::strcmp(argv[1], "--window") == 0) return windowFigures(argv[0]);
   std::printf(
       "%d runs of %.0f s each; cpu = CPU seconds of all threads per second (1.00 = one "
       "core)\n",
@@ -188,5 +313,6 @@ int main(int argc, char** argv) {
                     spread(first, "%.0f").c_str());
         std::fflush(stdout);
       }
+  if (windowFigures(argv[0]) != 0) status = 1;
   return status;
 }
