@@ -15,7 +15,10 @@ engine::Result<std::unique_ptr<App>> App::create(const AppOptions& options) {
 App::App(const AppOptions& options) : options_(options), random_(options.seed) {}
 
 App::~App() {
-  if (engine_) engine_->removeBusyCheck(busyCheck_);
+  if (engine_) {
+    engine_->removeBusyCheck(busyCheck_);
+    if (openAudioHook_) engine_->frameLoop().remove(openAudioHook_);
+  }
   // Modules go newest first, while every service they use is still there.
   modules_.clear();
   while (!moduleOrder_.empty()) moduleOrder_.pop_back();
@@ -58,7 +61,7 @@ engine::Status App::init() {
   if (options_.virtualAudio || options_.headless)
     audio_ = std::make_unique<engine::VirtualAudio>(&engine_->frameLoop(), engine_->clock());
   else
-    audio_ = std::make_unique<engine::SdlAudio>(&engine_->frameLoop());
+    audio_ = makeSoundOutput();
   audio_->setPathResolver(folders_->resolver());
 
   http_ = std::make_unique<engine::Http>(engine_->frameLoop());
@@ -76,6 +79,25 @@ engine::Status App::init() {
   state_.isSimulator = options_.simulator;
   state_.launchArgs = options_.launchArgs;
   return {};
+}
+
+std::unique_ptr<engine::Audio> App::makeSoundOutput() {
+  if (!engine_->renderer())
+    return std::make_unique<engine::SdlAudio>(&engine_->frameLoop(), engine::SdlAudio::OpenAt::Now);
+  // The sound device opens once the first frame is on screen (or, should nothing be drawn,
+  // after a few frames): the screen comes first, the sounds asked for meanwhile wait.
+  auto audio =
+      std::make_unique<engine::SdlAudio>(&engine_->frameLoop(), engine::SdlAudio::OpenAt::Later);
+  engine::SdlAudio* sdl = audio.get();
+  openAudioHook_ = engine_->frameLoop().add(engine::FramePhase::Render, [this, sdl] {
+    if (engine_->renderer()->stats().framesDrawn == 0 &&
+        engine_->frameLoop().frameCount() < kFramesBeforeSound)
+      return;
+    sdl->open();
+    engine_->frameLoop().remove(openAudioHook_);
+    openAudioHook_ = 0;
+  });
+  return audio;
 }
 
 }  // namespace shell

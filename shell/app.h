@@ -97,8 +97,13 @@ class App {
   }
 
  private:
+  // At most this many frames pass before the sound device opens when nothing is drawn.
+  static constexpr std::uint64_t kFramesBeforeSound = 30;
+
   explicit App(const AppOptions& options);
   engine::Status init();
+  // The sound device's audio, opened after the first frame.
+  std::unique_ptr<engine::Audio> makeSoundOutput();
 
   AppOptions options_;
   AppState state_;
@@ -110,6 +115,7 @@ class App {
   std::unique_ptr<engine::Audio> audio_;
   std::unique_ptr<engine::Http> http_;
   std::uint64_t busyCheck_ = 0;
+  std::uint64_t openAudioHook_ = 0;
   std::unique_ptr<engine::Alerts> alerts_;
   std::unique_ptr<engine::Keyboard> keyboard_;
   std::unique_ptr<engine::Ads> ads_;

@@ -4,6 +4,7 @@
 #include "engine/audio/sdl/sdl_audio.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -69,6 +70,59 @@ TEST(SdlAudio, PlaysWavAndMp3ToTheEndAndStops) {
   loop.runFrame();
   ASSERT_EQ(ends.size(), 4u);
   EXPECT_EQ(ends[3].end, AudioEnd::Stopped);
+}
+
+TEST(SdlAudio, OpenedLaterPlaysWhatWasAskedForMeanwhile) {
+  testing::ScratchDir dir;
+  const std::string wav = dir / "tone.wav";
+  testing::writeWav(wav, testing::tone(200));
+  const std::string mp3 = std::string(FENNICK_SOURCE_DIR) + "/tests/fixtures/audio/beep_300ms.mp3";
+
+  FrameLoop loop;
+  SdlAudio audio(&loop, SdlAudio::OpenAt::Later);
+  EXPECT_FALSE(audio.isOpen());
+  EXPECT_EQ(audio.driver(), "");
+  auto tone = audio.loadSound(wav);
+  auto beep = audio.loadSound(mp3);
+  ASSERT_TRUE(tone) << tone.error();
+  ASSERT_TRUE(beep) << beep.error();
+  EXPECT_FALSE(audio.loadSound(dir / "missing.wav"));
+
+  std::vector<AudioCompletion> ends;
+  auto keep = [&](const AudioCompletion& c) { ends.push_back(c); };
+  EXPECT_EQ(*audio.play(*tone, {.onComplete = keep}), 2);
+  EXPECT_EQ(*audio.play(*beep, {.channel = 3, .onComplete = keep}), 3);
+  ASSERT_TRUE(audio.setVolume(3, 0.5));
+  // Replaced on its channel and stopped before the output opens: neither is heard.
+  audio.play(*tone, {.channel = 4, .onComplete = keep});
+  audio.play(*beep, {.channel = 4, .loops = -1, .onComplete = keep});
+  audio.stop(4);
+  // Waiting plays count as playing; nothing ends while the output is closed.
+  for (int i = 0; i < 5; ++i) loop.runFrame();
+  EXPECT_TRUE(audio.isChannelPlaying(2));
+  EXPECT_TRUE(audio.isChannelPlaying(3));
+  ASSERT_EQ(ends.size(), 2u);
+  for (const auto& c : ends) {
+    EXPECT_EQ(c.channel, 4);
+    EXPECT_EQ(c.end, AudioEnd::Stopped);
+  }
+
+  audio.open();
+  EXPECT_TRUE(audio.isOpen());
+  EXPECT_EQ(audio.driver(), "disk");
+  EXPECT_EQ(Mix_Playing(1), 1);  // channel 2, decoded and started by open()
+  EXPECT_EQ(Mix_Playing(2), 1);
+  EXPECT_EQ(Mix_Playing(3), 0);
+  EXPECT_EQ(Mix_Volume(2, -1), MIX_MAX_VOLUME / 2);
+  ASSERT_TRUE(runUntil(loop, [&] { return ends.size() == 4; }));
+  EXPECT_EQ(ends[2].channel, 2);
+  EXPECT_EQ(ends[3].channel, 3);
+  EXPECT_EQ(ends[2].end, AudioEnd::Finished);
+  EXPECT_EQ(ends[3].end, AudioEnd::Finished);
+  // Loads after the opening decode at once, as always.
+  auto again = audio.loadSound(wav);
+  ASSERT_TRUE(again) << again.error();
+  EXPECT_TRUE(audio.play(*again));
 }
 
 TEST(SdlAudio, FallsBackToSilenceWithoutASoundDevice) {
