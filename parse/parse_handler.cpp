@@ -54,16 +54,16 @@ ParseHandler::ReadResult ParseHandler::readRecordFile(const std::string& name) {
         "ParseHandler: a stored record is there but cannot be read; it is kept aside with "
         "\".bad\" added to its name");
     keepAside(name);
-    return {ReadOutcome::Bad, {}};
+    return {ReadOutcome::Bad, {}, {}};
   }
   auto json = decodeJsonenc(*content, settings_.activationfilekey);
   if (!json) {
     engine::logLine("ParseHandler: a stored record does not decode (" + json.error() +
                     "); it is kept aside with \".bad\" added to its name");
     keepAside(name);
-    return {ReadOutcome::Bad, {}};
+    return {ReadOutcome::Bad, {}, {}};
   }
-  return {ReadOutcome::Decoded, std::move(*json)};
+  return {ReadOutcome::Decoded, std::move(*json), std::move(*content)};
 }
 
 void ParseHandler::keepAside(const std::string& name) {
@@ -127,7 +127,11 @@ SessionRecord ParseHandler::loadUserSessionData(const std::string& userName) {
     ReadResult read = readRecordFile(*name);
     if (read.outcome == ReadOutcome::Decoded) {
       if (auto record = SessionRecord::fromJson(std::move(read.json))) {
-        saveUserSessionData(*record);
+        // Written back, unless that would put the very bytes stored into the same file: a
+        // rewrite syncs the disk twice, at every start, before the first screen.
+        auto text = encodeJsonenc(record->json(), settings_.activationfilekey);
+        const bool same = text && *text == read.text && sessionFileName(record->username()) == name;
+        if (!same) saveUserSessionData(*record);
         return std::move(*record);
       }
     }

@@ -122,6 +122,7 @@ class ParseHandler {
   struct ReadResult {
     ReadOutcome outcome = ReadOutcome::Absent;
     RecordJson json;
+    std::string text;  // the file as stored
   };
   ReadResult readRecordFile(const std::string& name);
   bool writeRecordFile(const std::string& name, const RecordJson& json) const;

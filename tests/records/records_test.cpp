@@ -224,6 +224,21 @@ TEST_F(Records, LoadingRewritesTheFileAndKeepsEveryMember) {
   EXPECT_TRUE(back["isLoggedIn"].is_boolean());
 }
 
+TEST_F(Records, LoadingLeavesAFileAloneThatWouldBeWrittenTheSame) {
+  ASSERT_TRUE(handler().saveUserSessionData(signedIn(kUser1, kUser1)));
+  const std::string path = docs + "/" + sessionName(kUser1);
+  const std::string text = readText(path);
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+
+  SessionRecord s = handler().loadUserSessionData(kUser1);
+  EXPECT_TRUE(s.isLoggedIn());
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(before.st_ino, after.st_ino);  // not replaced
+  EXPECT_EQ(readText(path), text);
+}
+
 TEST_F(Records, ASaveReplacesTheWholeFile) {
   ParseHandler h = handler();
   SessionRecord longer = signedIn(kUser1, kUser1);
