@@ -3,6 +3,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/storage/files.h"
 
@@ -72,24 +73,65 @@ Status savePng(const Pixels& pixels, const std::string& path) {
   return writeFileAtomically(path, *png);
 }
 
+namespace {
+
+// Straight RGBA rows into premultiplied pixels; opaque and clear pixels need no arithmetic.
+void premultiplyRows(const SDL_Surface& s, Pixels& out) {
+  for (int y = 0; y < s.h; ++y) {
+    const auto* p =
+        static_cast<const std::uint8_t*>(s.pixels) + static_cast<std::size_t>(y) * s.pitch;
+    std::uint8_t* q = out.at(0, y);
+    for (int x = 0; x < s.w; ++x, p += 4, q += 4) {
+      const int a = p[3];
+      if (a == 255) {
+        std::memcpy(q, p, 4);
+      } else if (a != 0) {
+        for (int c = 0; c < 3; ++c) q[c] = static_cast<std::uint8_t>((p[c] * a + 127) / 255);
+        q[3] = static_cast<std::uint8_t>(a);
+      }  // clear pixels stay zero
+    }
+  }
+}
+
+// Opaque RGB rows: the colour as it is, alpha full.
+void opaqueRows(const SDL_Surface& s, Pixels& out) {
+  for (int y = 0; y < s.h; ++y) {
+    const auto* p =
+        static_cast<const std::uint8_t*>(s.pixels) + static_cast<std::size_t>(y) * s.pitch;
+    std::uint8_t* q = out.at(0, y);
+    for (int x = 0; x < s.w; ++x, p += 3, q += 4) {
+      q[0] = p[0];
+      q[1] = p[1];
+      q[2] = p[2];
+      q[3] = 255;
+    }
+  }
+}
+
+}  // namespace
+
 Result<Pixels> loadImageFile(const std::string& path) {
   SDL_Surface* raw = IMG_Load(path.c_str());
   if (!raw) return Error{"cannot load image " + path + ": " + IMG_GetError()};
+  // The decoder's usual formats (RGB and RGBA files) are read as they are; anything else is
+  // converted to RGBA first.
+  const Uint32 format = raw->format->format;
+  if (format == SDL_PIXELFORMAT_RGB24 || format == SDL_PIXELFORMAT_RGBA32) {
+    Pixels out(raw->w, raw->h);
+    if (SDL_MUSTLOCK(raw)) SDL_LockSurface(raw);
+    if (format == SDL_PIXELFORMAT_RGB24)
+      opaqueRows(*raw, out);
+    else
+      premultiplyRows(*raw, out);
+    if (SDL_MUSTLOCK(raw)) SDL_UnlockSurface(raw);
+    SDL_FreeSurface(raw);
+    return out;
+  }
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(raw);
   if (!s) return Error{"cannot convert image " + path + ": " + SDL_GetError()};
   Pixels out(s->w, s->h);
-  for (int y = 0; y < s->h; ++y) {
-    const auto* row =
-        static_cast<const std::uint8_t*>(s->pixels) + static_cast<std::size_t>(y) * s->pitch;
-    for (int x = 0; x < s->w; ++x) {
-      const std::uint8_t* p = row + x * 4;
-      std::uint8_t* q = out.at(x, y);
-      const int a = p[3];
-      for (int c = 0; c < 3; ++c) q[c] = static_cast<std::uint8_t>((p[c] * a + 127) / 255);
-      q[3] = static_cast<std::uint8_t>(a);
-    }
-  }
+  premultiplyRows(*s, out);
   SDL_FreeSurface(s);
   return out;
 }
