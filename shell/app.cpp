@@ -84,12 +84,13 @@ engine::Status App::init() {
 std::unique_ptr<engine::Audio> App::makeSoundOutput() {
   if (!engine_->renderer())
     return std::make_unique<engine::SdlAudio>(&engine_->frameLoop(), engine::SdlAudio::OpenAt::Now);
-  // The sound device opens once the first frame is on screen (or, should nothing be drawn,
-  // after a few frames): the screen comes first, the sounds asked for meanwhile wait.
+  // The sound device opens at the start of the frame after the first one drawn (or, should
+  // nothing be drawn, after a few frames): the screen comes first, the sounds asked for
+  // meanwhile wait.
   auto audio =
       std::make_unique<engine::SdlAudio>(&engine_->frameLoop(), engine::SdlAudio::OpenAt::Later);
   engine::SdlAudio* sdl = audio.get();
-  openAudioHook_ = engine_->frameLoop().add(engine::FramePhase::Render, [this, sdl] {
+  openAudioHook_ = engine_->frameLoop().add(engine::FramePhase::Input, [this, sdl] {
     if (engine_->renderer()->stats().framesDrawn == 0 &&
         engine_->frameLoop().frameCount() < kFramesBeforeSound)
       return;

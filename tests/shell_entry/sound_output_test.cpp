@@ -1,5 +1,5 @@
 // The app in a window (here on the offscreen driver, with SDL's disk audio): the sound
-// device opens after the first frame, and what the launch asked of it plays then.
+// device opens once the first frame is drawn, and what the launch asked of it plays then.
 
 #include <gtest/gtest.h>
 
@@ -35,6 +35,9 @@ TEST(SoundOutput, OpensAfterTheFirstFrameAndPlaysTheIntroAskedForBefore) {
 
   app.engine().runFrame();
   EXPECT_EQ(app.engine().renderer()->stats().framesDrawn, 1u);
+  EXPECT_FALSE(audio->isOpen());
+  EXPECT_TRUE(app.audio().isChannelPlaying(2));  // waiting
+  app.engine().runFrame();
   EXPECT_TRUE(audio->isOpen());
   EXPECT_EQ(audio->driver(), "disk");
   // Now playing on the device itself.
