@@ -33,16 +33,22 @@ TEST(SoundOutput, OpensAfterTheFirstFrameAndPlaysTheIntroAskedForBefore) {
   ASSERT_TRUE(app.audio().soundOn(2));
   EXPECT_TRUE(app.audio().soundOn(2)->path().ends_with("complete.wav"));
 
+  // Seen right after the app's own hook of the same phase, before the mixer (which runs
+  // faster than real time here) can finish the sound.
+  bool opened = false, playingOnOpening = false;
+  app.engine().frameLoop().add(engine::FramePhase::Input, [&] {
+    if (opened || !audio->isOpen()) return;
+    opened = true;
+    playingOnOpening = app.audio().isChannelPlaying(2);
+  });
   app.engine().runFrame();
   EXPECT_EQ(app.engine().renderer()->stats().framesDrawn, 1u);
   EXPECT_FALSE(audio->isOpen());
   EXPECT_TRUE(app.audio().isChannelPlaying(2));  // waiting
   app.engine().runFrame();
-  EXPECT_TRUE(audio->isOpen());
+  EXPECT_TRUE(opened);
   EXPECT_EQ(audio->driver(), "disk");
-  // Now playing on the device itself.
-  EXPECT_TRUE(app.audio().isChannelPlaying(2));
-  EXPECT_TRUE(app.audio().soundOn(2)->path().ends_with("complete.wav"));
+  EXPECT_TRUE(playingOnOpening);  // on the device itself
 }
 
 }  // namespace
