@@ -1,6 +1,7 @@
 #include "bench/bench_support.h"
 
 #include <SDL2/SDL.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 extern char** environ;
 
@@ -44,6 +46,33 @@ long statusKb(const char* key) {
 
 long peakKb() {
   return statusKb("VmHWM:");
+}
+
+Memory memory() {
+  Memory m;
+  m.residentKb = statusKb("VmRSS:");
+  std::ifstream in("/proc/self/smaps");
+  std::string line, name, perms;
+  while (std::getline(in, line)) {
+    // A mapping's first line: "start-end perms offset dev inode [name]".
+    const auto space = line.find(' ');
+    if (space != std::string::npos && space > 0 && line.find('-') < space) {
+      std::istringstream head(line);
+      std::string range, offset, dev, inode;
+      name.clear();
+      head >> range >> perms >> offset >> dev >> inode >> name;
+      continue;
+    }
+    if (line.rfind("Rss:", 0) != 0) continue;
+    const long kb = std::stol(line.substr(4));
+    if (name.find("libLLVM") != std::string::npos && perms.find('x') != std::string::npos)
+      m.compilerCodeKb += kb;
+    else if (name == "[heap]")
+      m.heapResidentKb += kb;
+  }
+  const struct mallinfo2 mi = mallinfo2();
+  m.heapUsedKb = static_cast<long>((mi.uordblks + mi.hblkhd) / 1024);
+  return m;
 }
 
 GlFinish glFinishFn() {

@@ -25,6 +25,16 @@ double cpuSeconds();
 long statusKb(const char* key);
 long peakKb();
 
+// Where the resident memory lies: the GL driver's shader compiler's code (libLLVM, which
+// Mesa's software rasteriser loads), and the heap as malloc counts it.
+struct Memory {
+  long residentKb = 0;
+  long compilerCodeKb = 0;  // resident code pages of libLLVM
+  long heapUsedKb = 0;      // malloc'd and not freed (every arena and mmapped block)
+  long heapResidentKb = 0;  // resident pages of the main arena (in use or freed and kept)
+};
+Memory memory();
+
 using GlFinish = void (*)();
 // The current GL context's glFinish, or null.
 GlFinish glFinishFn();

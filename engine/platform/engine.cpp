@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/memory_release.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -96,6 +97,8 @@ Status Engine::init() {
     device_ = std::move(*made);
     renderer_ = std::make_unique<Renderer>(*device_, *stage_, text_.get());
     stage_->setImageProbe(renderer_->imageProbe());
+    // Making the GL context ran the shader compiler's start-up; its code now lies idle.
+    releaseIdleMemory();
   }
   updateViewport();
 

@@ -44,9 +44,14 @@ class ImageCache {
   void clear();
   std::size_t size() const { return entries_.size(); }
 
-  // Decoded files beyond this many bytes (32 MB unless set) are dropped, least recently used first
-  // (memory pictures are never dropped this way). Pictures in use stay alive through their Entry.
+  // Decoded files beyond this many bytes (kDefaultBudget unless set) are dropped, least
+  // recently used first (memory pictures are never dropped this way). Pictures in use stay
+  // alive through their Entry.
   void setBudget(std::size_t bytes) { budget_ = bytes; }
+  // The pictures on screen live in their textures; decoded pixels are wanted again only
+  // just after a decode (a layer's or a filter's copy, a puzzle's quarters read back), so
+  // a full-screen picture and a little more.
+  static constexpr std::size_t kDefaultBudget = std::size_t{4} << 20;
   std::size_t bytes() const { return bytes_; }
 
  private:
@@ -62,8 +67,7 @@ class ImageCache {
     std::int64_t stamp = 0;
   };
   std::unordered_map<std::string, Probed> sizes_;
-  // The textures drawn hold the pictures on screen; this is only for what comes back soon.
-  std::size_t budget_ = std::size_t{32} << 20;
+  std::size_t budget_ = kDefaultBudget;
   std::size_t bytes_ = 0;
   std::uint64_t useCounter_ = 0;
   std::uint64_t nextVersion_ = 1;

@@ -1,6 +1,7 @@
 #include "engine/scene/scene_manager.h"
 
 #include "engine/core/log.h"
+#include "engine/core/memory_release.h"
 #include "engine/core/owner_tag.h"
 
 namespace engine {
@@ -61,10 +62,15 @@ void SceneManager::destroyInstance(const std::string& name) {
   std::unique_ptr<Scene> scene = std::move(it->second);
   instances_.erase(it);
   scene->destroy();
+  releaseIn_ = kReleaseDelayFrames;
 }
 
 void SceneManager::update() {
   if (running_) return;  // a hook ran a frame by hand; the outer run drains the queue
+  if (releaseIn_ > 0 && --releaseIn_ == 0) {
+    releaseIdleMemory();
+    ++memoryReleases_;
+  }
   running_ = true;
   for (int n = 0; n < kMaxChangesPerUpdate && !queue_.empty(); ++n) {
     Request r = std::move(queue_.front());

@@ -9,6 +9,8 @@
 //   frame. A change asked for while a change runs (from create, enter, exit or destroy) is
 //   queued behind it and runs when it has finished, so chains of changes work.
 // - purge destroys a scene that is not showing; its next visit creates it again.
+// - A few frames after a scene was destroyed (its objects gone, the renderer has let go of
+//   their textures), the memory it used is given back to the system (releaseIdleMemory).
 
 #include <cstdint>
 #include <deque>
@@ -56,6 +58,11 @@ class SceneManager {
   // Runs queued changes (the Scenes phase).
   void update();
 
+  // Frames from a scene's destruction to giving its memory back.
+  static constexpr int kReleaseDelayFrames = 3;
+  // How often memory was given back (tests see the release happen).
+  std::uint64_t memoryReleases() const { return memoryReleases_; }
+
   // Told after each completed change (the test harness and analytics listen).
   std::uint64_t addChangeObserver(ChangeObserver o);
   void removeChangeObserver(std::uint64_t id);
@@ -83,6 +90,8 @@ class SceneManager {
   bool running_ = false;
   std::map<std::uint64_t, ChangeObserver> observers_;
   std::uint64_t nextObserver_ = 1;
+  int releaseIn_ = 0;  // frames to the next release; 0: none due
+  std::uint64_t memoryReleases_ = 0;
 };
 
 }  // namespace engine

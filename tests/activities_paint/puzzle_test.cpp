@@ -254,6 +254,26 @@ TEST_F(PuzzleScene, AQuarterThatCannotBeWrittenComesFromMemory) {
   EXPECT_LT(meanDiff(*shown, cropPixels(picture("fairyland1"), 375, 0, 375, 225)), 1.5);
 }
 
+// Leaving keeps none of its pictures: the textures are those of the scene shown, the decoded
+// pictures kept are within the cache's small budget, and the freed memory goes back.
+TEST_F(PuzzleScene, LeavingKeepsNoneOfItsPictures) {
+  start();
+  goTo("back");
+  harness->waitMs(500);
+  const std::size_t texturesBefore = renderer().pictureTextureCount();
+  goTo("puzzle");
+  waitForPieces();
+  ASSERT_TRUE(harness->tap("next"));
+  harness->waitMs(1000);
+  const auto releases = app->scenes().memoryReleases();
+
+  goTo("back");
+  harness->waitMs(500);
+  EXPECT_EQ(renderer().pictureTextureCount(), texturesBefore);
+  EXPECT_LE(renderer().imageCache().bytes(), engine::ImageCache::kDefaultBudget);
+  EXPECT_GT(app->scenes().memoryReleases(), releases);
+}
+
 TEST_F(PuzzleScene, ControlsAreInertDuringTheCut) {
   start();
   goTo("puzzle");

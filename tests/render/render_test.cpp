@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/core/memory_release.h"
 #include "render_fixture.h"
 
 namespace engine::testing {
@@ -560,6 +561,25 @@ TEST_F(RenderTest, AScenesPicturesAreFreedWhenItEnds) {
   kept->removeSelf();
   renderer->renderFrame();
   EXPECT_EQ(renderer->pictureTextureCount(), 0u);
+}
+
+// Giving memory back drops the shader compiler's resident code: shaders first wanted after
+// that (a blend never drawn before) still compile and draw right.
+TEST_F(RenderTest, DrawingGoesOnAfterIdleMemoryIsGivenBack) {
+  auto under = stage->newRect(nullptr, 200, 200, 100, 100);
+  under->fill = Paint::solid({0.8f, 0.8f, 0.8f, 1});
+  EXPECT_TRUE(pixelNear(screen(), 220, 220, {0.8f, 0.8f, 0.8f, 1}));
+  const MemoryReleased released = releaseIdleMemory();
+  EXPECT_GE(released.heapKb, 0);
+  EXPECT_GE(released.compilerCodeKb, 0);
+
+  auto over = stage->newRect(nullptr, 250, 200, 100, 100);
+  over->fill = Paint::solid({0.5f, 1, 0.25f, 0.5f});
+  over->blendMode = BlendMode::custom(BlendFactor::DstColor, BlendFactor::OneMinusSrcAlpha);
+  const Pixels px = screen();
+  // Premultiplied (0.25, 0.5, 0.125, 0.5) times the destination, plus half the destination.
+  EXPECT_TRUE(pixelNear(px, 220, 220, {0.6f, 0.8f, 0.5f, 1}, 3.0 / 255));
+  EXPECT_TRUE(pixelNear(px, 170, 220, {0.8f, 0.8f, 0.8f, 1}));
 }
 
 TEST_F(RenderTest, TheDriverSaysHowLargeATextureMayBe) {

@@ -181,6 +181,30 @@ TEST_F(SceneManagerTest, ExitCancelsOwnedWorkAndHidesTheViewDestroyRemovesIt) {
   EXPECT_FALSE(scenes.purge("busy"));
 }
 
+// A destroyed scene's memory goes back to the system a few frames on, once the renderer has
+// let go of its textures; a change that destroys nothing gives nothing back.
+TEST_F(SceneManagerTest, MemoryIsGivenBackAFewFramesAfterASceneIsDestroyed) {
+  actions = {{"B.enter", {"purge:previous"}}};
+  scenes.gotoScene("A");
+  scenes.update();
+  scenes.gotoScene("C");
+  for (int f = 0; f < 10; ++f) scenes.update();
+  EXPECT_EQ(scenes.memoryReleases(), 0u);
+
+  scenes.gotoScene("B");  // its enter purges C
+  scenes.update();
+  for (int f = 1; f < SceneManager::kReleaseDelayFrames; ++f) scenes.update();
+  EXPECT_EQ(scenes.memoryReleases(), 0u);
+  scenes.update();
+  EXPECT_EQ(scenes.memoryReleases(), 1u);
+  for (int f = 0; f < 10; ++f) scenes.update();
+  EXPECT_EQ(scenes.memoryReleases(), 1u);
+
+  EXPECT_TRUE(scenes.purge("A"));
+  for (int f = 0; f < SceneManager::kReleaseDelayFrames; ++f) scenes.update();
+  EXPECT_EQ(scenes.memoryReleases(), 2u);
+}
+
 // Through the engine: a change asked for by a tap or a timer runs in the same frame's Scenes
 // phase, after input, timers and transitions.
 TEST(SceneTiming, ChangesRunAtTheEndOfTheFrameThatAskedForThem) {
