@@ -3,30 +3,38 @@
 namespace engine {
 
 void Renderer::Impl::drawImage(const Image& img, const Matrix& m, double a) {
-  const Bounds box = img.localBox();
-  if (box.empty() || offTarget(m, box)) return;
-  auto tex = imageTextureOf(img, cacheOf(img));
-  if (!tex) return;
-  tex->lastUsed = frame;
-  const float tw = static_cast<float>(tex->tex.width()), th = static_cast<float>(tex->tex.height());
-  float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+  const auto q = imageQuad(img, m, a);
+  if (!q) return;
+  q->tex->lastUsed = frame;
+  quad(q->tex->tex.get(), m, q->box, q->u0, q->v0, q->u1, q->v1, q->color,
+       q->replace ? SDL_BLENDMODE_NONE : blends.of(img.blendMode), q->snap);
+}
+
+std::optional<Renderer::Impl::ImageQuad> Renderer::Impl::imageQuad(const Image& img,
+                                                                   const Matrix& m, double a) {
+  ImageQuad q;
+  q.box = img.localBox();
+  if (q.box.empty() || offTarget(m, q.box)) return std::nullopt;
+  q.tex = imageTextureOf(img, cacheOf(img));
+  if (!q.tex) return std::nullopt;
+  const float tw = static_cast<float>(q.tex->tex.width());
+  const float th = static_cast<float>(q.tex->tex.height());
   double srcW = tw, srcH = th;
   if (img.srcW > 0 && img.srcH > 0) {
-    u0 = static_cast<float>(img.srcX / tw), v0 = static_cast<float>(img.srcY / th);
-    u1 = static_cast<float>((img.srcX + img.srcW) / tw);
-    v1 = static_cast<float>((img.srcY + img.srcH) / th);
+    q.u0 = static_cast<float>(img.srcX / tw), q.v0 = static_cast<float>(img.srcY / th);
+    q.u1 = static_cast<float>((img.srcX + img.srcW) / tw);
+    q.v1 = static_cast<float>((img.srcY + img.srcH) / th);
     srcW = img.srcW, srcH = img.srcH;
   }
   const Color t = img.tint;
   const double al = a * t.a;
-  const SDL_Color color{byte(t.r * al), byte(t.g * al), byte(t.b * al), byte(al)};
+  q.color = SDL_Color{byte(t.r * al), byte(t.g * al), byte(t.b * al), byte(al)};
   // Pictures shown pixel for pixel land on whole pixels, so they stay sharp.
-  const bool snap = axisAligned(m) && std::fabs(m.a * box.width() - srcW) < 1e-3 &&
-                    std::fabs(m.d * box.height() - srcH) < 1e-3;
+  q.snap = axisAligned(m) && std::fabs(m.a * q.box.width() - srcW) < 1e-3 &&
+           std::fabs(m.d * q.box.height() - srcH) < 1e-3;
   // Opaque pictures drawn opaquely need no blending (backgrounds: a fill-rate saving).
-  const bool replace = tex->opaque && color.a == 255 && img.blendMode.get() == BlendMode::normal();
-  quad(tex->tex.get(), m, box, u0, v0, u1, v1, color,
-       replace ? SDL_BLENDMODE_NONE : blends.of(img.blendMode), snap);
+  q.replace = q.tex->opaque && q.color.a == 255 && img.blendMode.get() == BlendMode::normal();
+  return q;
 }
 
 std::shared_ptr<ImageTexture> Renderer::Impl::imageTextureOf(const Image& img, ObjectCache& c) {

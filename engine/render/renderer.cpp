@@ -79,11 +79,17 @@ bool Renderer::renderFrame() {
   const Bounds world{0, 0, static_cast<double>(w), static_cast<double>(h)};
   for (const IRect& rc : shown.rects) {
     im.setTarget(Impl::Target{shown.target, w, h, true, rc, world});
-    SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r, byte(clearColor_.r), byte(clearColor_.g), byte(clearColor_.b), 255);
-    const SDL_Rect sr{rc.x, rc.y, rc.w, rc.h};
-    SDL_RenderFillRect(r, &sr);
+    // Beneath an opaque picture that covers the rectangle (a background) nothing shows.
+    const DisplayObject* cover = im.opaqueCover(stage_.root(), vp.matrix(), 1.0, rc);
+    if (!cover) {
+      SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(r, byte(clearColor_.r), byte(clearColor_.g), byte(clearColor_.b), 255);
+      const SDL_Rect sr{rc.x, rc.y, rc.w, rc.h};
+      SDL_RenderFillRect(r, &sr);
+    }
+    im.drawFrom = cover;
     im.drawObject(stage_.root(), vp.matrix(), 1.0);
+    im.drawFrom = nullptr;
     stats_.pixelsRepainted += static_cast<std::uint64_t>(rc.area());
   }
   im.setTarget(Impl::Target{nullptr, w, h, false, {}, world});

@@ -32,7 +32,21 @@ ObjectCache& Renderer::Impl::cacheOf(const DisplayObject& o) {
   return *c;
 }
 
+namespace {
+bool holds(const DisplayObject& group, const DisplayObject& o) {
+  for (const Group* p = o.parent(); p; p = p->parent())
+    if (p == &group) return true;
+  return false;
+}
+}  // namespace
+
 void Renderer::Impl::drawObject(const DisplayObject& o, const Matrix& parent, double parentAlpha) {
+  if (drawFrom) {
+    if (&o == drawFrom)
+      drawFrom = nullptr;
+    else if (!holds(o, *drawFrom))
+      return;
+  }
   if (!o.isVisible) return;
   const double a = parentAlpha * o.alpha;
   if (a <= 0) return;

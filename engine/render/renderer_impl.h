@@ -9,6 +9,7 @@
 //   draw_canvas.cpp     canvases, replayed from their records into their targets
 //   draw_layer.cpp      groups that only grow, painted by cairo into a layer
 //   draw_group.cpp      masked groups and clipping containers, through off-screen targets
+//   opaque_cover.cpp    finding what hides everything beneath it in a rectangle
 //
 // Internal to the renderer.
 
@@ -20,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,16 @@ struct Renderer::Impl {
   // --- drawing per kind -----------------------------------------------------------------
 
   void drawImage(const Image& img, const Matrix& m, double a);
+  // How a picture is drawn: its texture, the part of it, and whether it lands on whole
+  // pixels and replaces what lies beneath. Empty when nothing is drawn.
+  struct ImageQuad {
+    std::shared_ptr<ImageTexture> tex;
+    Bounds box;
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    SDL_Color color{};
+    bool snap = false, replace = false;
+  };
+  std::optional<ImageQuad> imageQuad(const Image& img, const Matrix& m, double a);
   std::shared_ptr<ImageTexture> imageTextureOf(const Image& img, ObjectCache& c);
   cairo_surface_t* cairoImage(const DisplayObject& o);
 
@@ -112,6 +124,16 @@ struct Renderer::Impl {
   void drawThroughMask(const IRect& region, const BlendMode& blend,
                        const std::function<void(const Matrix&)>& body,
                        const std::function<void(const Matrix&)>& mask);
+
+  // --- what hides the rest (opaque_cover.cpp) -------------------------------------------
+
+  // The last object in drawing order that paints every pixel of `rc` over whatever lies
+  // beneath it (a straight opaque picture drawn without blending), or null.
+  const DisplayObject* opaqueCover(const DisplayObject& o, const Matrix& parent, double parentAlpha,
+                                   const IRect& rc);
+  // While set, the walk draws only this object, what comes after it and the groups that
+  // hold it: what comes before is hidden.
+  const DisplayObject* drawFrom = nullptr;
 
   const std::uint64_t id;
   Renderer& self;

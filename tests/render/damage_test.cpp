@@ -156,6 +156,34 @@ const Case kCases[] = {
          if (f == 6) add->blendMode = BlendMode::normal();
        });
      }},
+    {"opaque pictures hide what lies beneath",
+     [](DamageTest& t) {
+       const std::string opaque = t.writePng("opaque.png", 96, 64, [](int x, int y) {
+         return Color{x / 95.f, 0.3f, y / 63.f, 1};
+       });
+       auto under = t.stage->newCircle(nullptr, 100, 100, 40);
+       under->fill = Paint::solid(kRed);
+       // Stretched over the screen (smoothly sampled), and a tile shown pixel for pixel.
+       auto bg = t.stage->newImageRect(nullptr, opaque, 1024, 684);
+       bg->x = 512;
+       bg->y = 342;
+       auto between = t.stage->newRect(nullptr, 300, 300, 50, 50);
+       between->fill = Paint::solid(kGreen);
+       auto tile = t.stage->newImage(nullptr, opaque);
+       tile->x = 300.3;
+       tile->y = 310.6;
+       auto over = t.stage->newCircle(nullptr, 280, 300, 12);
+       over->fill = Paint::solid(kWhite);
+       return std::function<void(int)>([=](int f) {
+         under->x = 100 + f * 31;
+         between->x = 300 + f * 5;
+         tile->x = 300.3 + f * 7.6;
+         over->x = 280 + f * 11;
+         // A picture that no longer hides what is beneath, and again one that does.
+         bg->tint = Color{1, 1, 1, f == 3 ? 0.9f : 1.f};
+         bg->x = f == 5 ? 530 : 512;
+       });
+     }},
     {"canvas drawn into, cleared and redrawn",
      [](DamageTest& t) {
        auto canvas = t.stage->newCanvas(nullptr, 400, 300);
