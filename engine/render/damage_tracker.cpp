@@ -1,5 +1,6 @@
 #include "engine/render/damage_tracker.h"
 
+#include <algorithm>
 #include <bit>
 #include <string>
 
@@ -134,7 +135,7 @@ std::vector<IRect> DamageTracker::collect(const DisplayObject& root, const Matri
   walk(root, toDevice, 1.0, screen, 0, false);
   for (auto it = records_.begin(); it != records_.end();) {
     if (it->second.seen != frame_) {
-      damage(it->second.rect, it->second.decor);
+      damageRecord(it->second, it->second.decor);
       it = records_.erase(it);
     } else {
       ++it;
@@ -168,8 +169,14 @@ void DamageTracker::walk(const DisplayObject& o, const Matrix& parent, double pa
     hashContent(h, o);
     const bool shape = CairoPainter::isShape(o.kind());
     const Bounds local = shape ? CairoPainter::shapeBounds(o) : o.localBox();
-    note(o, intersect(deviceRect(m, local, shape ? kShapeMargin : kImageMargin), clip), h.value(),
-         decor);
+    const int margin = shape ? kShapeMargin : kImageMargin;
+    std::vector<IRect> bands;
+    if (!axisAligned(m) && !local.empty()) {
+      const Point quad[4] = {m.apply({local.xMin, local.yMin}), m.apply({local.xMax, local.yMin}),
+                             m.apply({local.xMax, local.yMax}), m.apply({local.xMin, local.yMax})};
+      bands = bandsOf(quad, kBands, margin, clip);
+    }
+    note(o, intersect(deviceRect(m, local, margin), clip), h.value(), decor, std::move(bands));
     return;
   }
   // Drawn through an off-screen target: tracked whole.
@@ -225,8 +232,9 @@ void DamageTracker::walkLayer(const Group& g, const Matrix& m, const IRect& clip
     damage(added, decor);
     r.rect = unite(r.rect, added);
   } else {
-    if (!made) damage(r.rect, decor && r.decor);
+    if (!made) damageRecord(r, decor && r.decor);
     r.rect = intersect(deviceRect(m, drawBounds(g), kShapeMargin), clip);
+    r.bands.clear();
     r.hash = hash;
     r.kids.clear();
     for (const auto& c : kids) r.kids.push_back(c.get());
@@ -237,20 +245,54 @@ void DamageTracker::walkLayer(const Group& g, const Matrix& m, const IRect& clip
   r.decor = decor;
 }
 
-void DamageTracker::note(const DisplayObject& o, IRect rect, std::uint64_t hash, bool decor) {
+void DamageTracker::note(const DisplayObject& o, IRect rect, std::uint64_t hash, bool decor,
+                         std::vector<IRect> bands) {
   auto [it, made] = records_.try_emplace(&o);
   Record& r = it->second;
-  if (made || r.hash != hash || !(r.rect == rect)) {
-    if (!made) damage(r.rect, decor && r.decor);
-    damage(rect, decor);
-  } else if (unsettled_.count(&o)) {
-    damage(rect, decor);
-  }
+  const bool changed = made || r.hash != hash || !(r.rect == rect);
+  if (changed && !made) damageRecord(r, decor && r.decor);
   r.rect = rect;
+  r.bands = std::move(bands);
+  if (changed || unsettled_.count(&o)) damageRecord(r, decor);
   r.hash = hash;
   r.seen = frame_;
   r.decor = decor;
   r.kids.clear();
+}
+
+void DamageTracker::damageRecord(const Record& r, bool decor) {
+  if (r.bands.empty()) {
+    damage(r.rect, decor);
+    return;
+  }
+  for (const IRect& b : r.bands) damage(b, decor);
+}
+
+std::vector<IRect> DamageTracker::bandsOf(const Point (&quad)[4], int bands, int margin,
+                                          IRect clip) {
+  double top = quad[0].y, bottom = quad[0].y;
+  for (const Point& p : quad) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
+  std::vector<IRect> out;
+  const double step = (bottom - top) / std::max(1, bands);
+  for (int k = 0; k < bands && step > 0; ++k) {
+    const double y0 = top + k * step, y1 = k == bands - 1 ? bottom : top + (k + 1) * step;
+    // The quad's x extent within the band: its corners inside it and where its edges
+    // cross the band's top and bottom.
+    double x0 = 1e300, x1 = -1e300;
+    auto take = [&](double x) { x0 = std::min(x0, x), x1 = std::max(x1, x); };
+    for (int i = 0; i < 4; ++i) {
+      const Point& p = quad[i];
+      const Point& q = quad[(i + 1) % 4];
+      if (p.y >= y0 && p.y <= y1) take(p.x);
+      for (double y : {y0, y1})
+        if ((p.y - y) * (q.y - y) < 0) take(p.x + (q.x - p.x) * (y - p.y) / (q.y - p.y));
+    }
+    if (x0 > x1) continue;
+    const IRect band = outerRect(Bounds{x0, y0, x1, y1});
+    const IRect cut = intersect(grown(band, margin), clip);
+    if (!cut.empty()) out.push_back(cut);
+  }
+  return out;
 }
 
 void DamageTracker::damage(const IRect& r, bool decor) {
@@ -262,11 +304,14 @@ void DamageTracker::damage(const IRect& r, bool decor) {
 
 void DamageTracker::addRect(std::vector<IRect>& rects, IRect r) {
   if (r.empty()) return;
-  // Overlapping or touching rectangles become one, until none touch.
+  // Overlapping or touching rectangles become one where that wastes little.
+  auto waste = [](const IRect& a, const IRect& b) {
+    return unite(a, b).area() - a.area() - b.area() + intersect(a, b).area();
+  };
   for (bool merged = true; merged;) {
     merged = false;
     for (auto it = rects.begin(); it != rects.end(); ++it) {
-      if (!intersect(grown(*it, 1), r).empty()) {
+      if (!intersect(grown(*it, 1), r).empty() && waste(*it, r) <= kJoinSlack) {
         r = unite(*it, r);
         rects.erase(it);
         merged = true;
@@ -281,9 +326,8 @@ void DamageTracker::addRect(std::vector<IRect>& rects, IRect r) {
     long long best = -1;
     for (std::size_t i = 0; i < rects.size(); ++i)
       for (std::size_t j = i + 1; j < rects.size(); ++j) {
-        const long long waste =
-            unite(rects[i], rects[j]).area() - rects[i].area() - rects[j].area();
-        if (best < 0 || waste < best) best = waste, bi = i, bj = j;
+        const long long w = waste(rects[i], rects[j]);
+        if (best < 0 || w < best) best = w, bi = i, bj = j;
       }
     const IRect joined = unite(rects[bi], rects[bj]);
     rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bj));

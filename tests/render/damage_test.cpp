@@ -381,6 +381,32 @@ TEST(DamageRects, OverlappingRectanglesMergeAndTheCountStaysSmall) {
   }
 }
 
+TEST(DamageRects, ATurnedObjectDamagesBandsAlongItsOutline) {
+  // A square of side 100 turned 45 degrees about (200, 200).
+  const double r = 50 * std::sqrt(2.0);
+  const Point quad[4] = {{200, 200 - r}, {200 + r, 200}, {200, 200 + r}, {200 - r, 200}};
+  const IRect clip{0, 0, 1000, 1000};
+  const auto bands = DamageTracker::bandsOf(quad, 4, 0, clip);
+  ASSERT_EQ(bands.size(), 4u);
+  long long area = 0;
+  for (const IRect& b : bands) area += b.area();
+  // The box around it is 142 × 142; the bands leave much of its empty corners out.
+  EXPECT_LT(area, 142 * 142 * 4 / 5);
+  // Every pixel whose centre lies inside the square is in a band.
+  for (int y = 120; y < 280; ++y)
+    for (int x = 120; x < 280; ++x) {
+      const double cx = x + 0.5 - 200, cy = y + 0.5 - 200;
+      if (std::fabs(cx) + std::fabs(cy) > r) continue;
+      bool in = false;
+      for (const IRect& b : bands) in = in || intersect(b, {x, y, 1, 1}) == IRect{x, y, 1, 1};
+      ASSERT_TRUE(in) << x << "," << y;
+    }
+  // Cut to the clip; nothing where the clip is empty.
+  for (const IRect& b : DamageTracker::bandsOf(quad, 4, 2, {0, 0, 200, 200}))
+    EXPECT_EQ(intersect(b, {0, 0, 200, 200}), b);
+  EXPECT_TRUE(DamageTracker::bandsOf(quad, 4, 2, {500, 500, 10, 10}).empty());
+}
+
 TEST(BufferAge, AFrameRepaintsWhatChangedSinceItsBufferWasShown) {
   const IRect screen{0, 0, 100, 100};
   const std::vector<IRect> now{{10, 10, 5, 5}};
