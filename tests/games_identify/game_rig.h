@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +14,6 @@
 
 #include "engine/audio/virtual/virtual_audio.h"
 #include "engine/display/stage.h"
-#include "engine/input/hit_test.h"
 #include "engine/testing/harness.h"
 #include "games/game_random.h"
 #include "games/identify/match_scene.h"
@@ -23,6 +21,7 @@
 #include "shell/app_scene.h"
 #include "shell/scene_registry.h"
 #include "tests/support/scene_rig.h"
+#include "tests/support/scripted_draws.h"
 
 namespace games_test {
 
@@ -43,7 +42,7 @@ struct RigOptions {
   std::optional<shell::LaunchLevels> levels{shell::LaunchLevels{}};
 };
 
-class Rig : public testing_support::SceneRig {
+class Rig : public testing_support::SceneRig, public testing_support::ScriptedDraws {
  public:
   explicit Rig(RigOptions options = {}) : SceneRig("fennick-games") {
     if (!makeApp(appOptions(options.render, shippedAssets()))) return;
@@ -58,32 +57,10 @@ class Rig : public testing_support::SceneRig {
     shell::registerIdentifyScenes(*app);
     if (auto clap = app->audio().loadSound("clapping.mp3")) app->state().clapping = *clap;
     startHarness();
-    random().setScript(
-        [this](Draw what, std::int64_t lo, std::int64_t hi) { return answer(what, lo, hi); });
-    random().record(true);
+    attach(random());
   }
 
   games::GameRandom& random() { return app->module<games::GameRandom>(); }
-
-  // Scripted draws: a fixed value, or a function, per kind; the rest go to the seed.
-  std::map<Draw, std::function<std::optional<std::int64_t>(std::int64_t lo, std::int64_t hi)>>
-      script;
-  void always(Draw what, std::int64_t value) {
-    script[what] = [value](std::int64_t, std::int64_t) { return value; };
-  }
-  void sequence(Draw what, std::vector<std::int64_t> values,
-                std::optional<std::int64_t> then = {}) {
-    auto next = std::make_shared<std::size_t>(0);
-    script[what] = [values, then, next](std::int64_t, std::int64_t) -> std::optional<std::int64_t> {
-      if (*next < values.size()) return values[(*next)++];
-      return then;
-    };
-  }
-  std::optional<std::int64_t> answer(Draw what, std::int64_t lo, std::int64_t hi) {
-    auto it = script.find(what);
-    if (it == script.end()) return std::nullopt;
-    return it->second(lo, hi);
-  }
 
   MatchScene* match() { return dynamic_cast<MatchScene*>(app->scenes().current()); }
   // Steps until the condition holds; false after `limitMs`.
@@ -105,17 +82,9 @@ class Rig : public testing_support::SceneRig {
     }
     return out;
   }
-  // A point on screen where a touch reaches this object first (items overlap).
+  // A point where a touch reaches this object first (moving things overlap).
   std::optional<engine::Point> reachablePoint(const engine::DisplayPtr& object) {
-    const auto b = object->contentBounds();
-    for (double fy : {0.5, 0.3, 0.7, 0.15, 0.85})
-      for (double fx : {0.5, 0.3, 0.7, 0.15, 0.85}) {
-        const engine::Point p{b.xMin + b.width() * fx, b.yMin + b.height() * fy};
-        if (p.y < 20 || p.y > 664 || p.x < 20 || p.x > 1004) continue;
-        const auto hits = engine::hitTest(app->stage().root(), p, engine::HitKind::Touch);
-        if (!hits.empty() && hits.front() == object) return p;
-      }
-    return std::nullopt;
+    return SceneRig::reachablePoint(object, 20);
   }
   // Waits for a visible item of the kind that a finger can reach, and touches it.
   bool touchItem(bool right, double limitMs = 20000) {

@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,13 +14,13 @@
 
 #include "engine/audio/virtual/virtual_audio.h"
 #include "engine/display/stage.h"
-#include "engine/input/hit_test.h"
 #include "engine/testing/harness.h"
 #include "games/game_random.h"
 #include "shell/app.h"
 #include "shell/app_scene.h"
 #include "shell/scene_registry.h"
 #include "tests/support/scene_rig.h"
+#include "tests/support/scripted_draws.h"
 
 namespace spell_test {
 
@@ -41,7 +40,7 @@ struct RigOptions {
   std::string resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
 };
 
-class Rig : public testing_support::SceneRig {
+class Rig : public testing_support::SceneRig, public testing_support::ScriptedDraws {
  public:
   explicit Rig(RigOptions options = {}) : SceneRig("fennick-spell") {
     if (!makeApp(appOptions(options.render, options.resourceDir))) return;
@@ -57,32 +56,10 @@ class Rig : public testing_support::SceneRig {
     shell::registerSpellScenes(*app);
     if (auto clap = app->audio().loadSound("clapping.mp3")) app->state().clapping = *clap;
     startHarness();
-    random().setScript(
-        [this](Draw what, std::int64_t lo, std::int64_t hi) { return answer(what, lo, hi); });
-    random().record(true);
+    attach(random());
   }
 
   games::GameRandom& random() { return app->module<games::GameRandom>(); }
-
-  // Scripted draws: a fixed value or a sequence per kind; the rest go to the seed.
-  std::map<Draw, std::function<std::optional<std::int64_t>(std::int64_t lo, std::int64_t hi)>>
-      script;
-  void always(Draw what, std::int64_t value) {
-    script[what] = [value](std::int64_t, std::int64_t) { return value; };
-  }
-  void sequence(Draw what, std::vector<std::int64_t> values,
-                std::optional<std::int64_t> then = {}) {
-    auto next = std::make_shared<std::size_t>(0);
-    script[what] = [values, then, next](std::int64_t, std::int64_t) -> std::optional<std::int64_t> {
-      if (*next < values.size()) return values[(*next)++];
-      return then;
-    };
-  }
-  std::optional<std::int64_t> answer(Draw what, std::int64_t lo, std::int64_t hi) {
-    auto it = script.find(what);
-    if (it == script.end()) return std::nullopt;
-    return it->second(lo, hi);
-  }
 
   bool waitFor(const std::function<bool()>& done, double limitMs = 30000) {
     return SceneRig::waitFor(done, limitMs);
@@ -90,15 +67,7 @@ class Rig : public testing_support::SceneRig {
 
   // A point where a touch reaches this object first (moving things overlap).
   std::optional<engine::Point> reachablePoint(const engine::DisplayPtr& object) {
-    const auto b = object->contentBounds();
-    for (double fy : {0.5, 0.3, 0.7, 0.15, 0.85})
-      for (double fx : {0.5, 0.3, 0.7, 0.15, 0.85}) {
-        const engine::Point p{b.xMin + b.width() * fx, b.yMin + b.height() * fy};
-        if (p.y < 2 || p.y > 682 || p.x < 2 || p.x > 1022) continue;
-        const auto hits = engine::hitTest(app->stage().root(), p, engine::HitKind::Touch);
-        if (!hits.empty() && hits.front() == object) return p;
-      }
-    return std::nullopt;
+    return SceneRig::reachablePoint(object, 2);
   }
   // Waits until a finger can reach the object, then touches it there.
   bool touchWhenReachable(const engine::DisplayPtr& object, double limitMs = 20000) {

@@ -8,10 +8,13 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/audio/virtual/virtual_audio.h"
+#include "engine/display/stage.h"
+#include "engine/input/hit_test.h"
 #include "engine/testing/harness.h"
 #include "shell/app.h"
 
@@ -118,6 +121,21 @@ class SceneRig {
       harness->step();
     }
     return true;
+  }
+
+  // A point on screen, `margin` or more inside its edges, where a touch reaches this object
+  // first (moving things overlap); none while another object covers it there.
+  std::optional<engine::Point> reachablePoint(const engine::DisplayPtr& object, double margin) {
+    const auto b = object->contentBounds();
+    const double w = engine::Stage::kContentWidth, h = engine::Stage::kContentHeight;
+    for (double fy : {0.5, 0.3, 0.7, 0.15, 0.85})
+      for (double fx : {0.5, 0.3, 0.7, 0.15, 0.85}) {
+        const engine::Point p{b.xMin + b.width() * fx, b.yMin + b.height() * fy};
+        if (p.y < margin || p.y > h - margin || p.x < margin || p.x > w - margin) continue;
+        const auto hits = engine::hitTest(app->stage().root(), p, engine::HitKind::Touch);
+        if (!hits.empty() && hits.front() == object) return p;
+      }
+    return std::nullopt;
   }
 
   // A finger down and up, a frame each.
