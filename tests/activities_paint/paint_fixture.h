@@ -45,7 +45,7 @@ class PaintTest : public ::testing::Test {
     shell::registerStandInScenes(*app);
     shell::registerShellScenes(*app);
     shell::registerPaintScenes(*app);
-    if (auto c = app->audio().loadSound("clapping.mp3")) app->state().clapping = *c;
+    testing_support::loadClapping(*app);
     harness = std::make_unique<engine::Harness>(app->engine());
     harness->step();
   }

@@ -17,18 +17,12 @@
 #include "engine/display/stage.h"
 #include "engine/scene/scene_manager.h"
 #include "shell/app.h"
-#include "shell/app_scene.h"
 #include "shell/scene_registry.h"
 #include "tests/support/scene_rig.h"
 
 namespace trace_test {
 
 namespace fs = std::filesystem;
-
-class MenuStandIn : public shell::AppScene {
- public:
-  explicit MenuStandIn(shell::App& app) : AppScene(app) {}
-};
 
 inline const std::vector<std::string>& drawTypes() {
   static const std::vector<std::string> kTypes = {"capital", "small",    "number",
@@ -64,8 +58,7 @@ class Rig : public testing_support::SceneRig {
       const fs::path docs = app->folders().path(engine::BaseDir::Documents);
       for (const auto& type : drawTypes()) fs::create_directories(docs / "recordings" / type);
     }
-    app->scenes().registerScene("menu_page",
-                                [a = app.get()] { return std::make_unique<MenuStandIn>(*a); });
+    standIn("menu_page");
     shell::registerTraceScenes(*app);
     startHarness();
   }

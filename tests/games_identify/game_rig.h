@@ -18,7 +18,6 @@
 #include "games/game_random.h"
 #include "games/identify/match_scene.h"
 #include "shell/app.h"
-#include "shell/app_scene.h"
 #include "shell/scene_registry.h"
 #include "tests/support/scene_rig.h"
 #include "tests/support/scripted_draws.h"
@@ -29,12 +28,6 @@ using games::Draw;
 using games::identify::MatchScene;
 
 using testing_support::TempFolder;
-
-// Stands in for the Identify menu: a scene with nothing on it.
-class MenuStandIn : public shell::AppScene {
- public:
-  explicit MenuStandIn(shell::App& app) : AppScene(app) {}
-};
 
 struct RigOptions {
   bool render = false;
@@ -47,15 +40,10 @@ class Rig : public testing_support::SceneRig, public testing_support::ScriptedDr
   explicit Rig(RigOptions options = {}) : SceneRig("fennick-games") {
     if (!makeApp(appOptions(options.render, shippedAssets()))) return;
     app->state().gotoLevelArr = options.levels;
-    if (options.shellMenus) {
-      shell::registerShellScenes(*app);
-      if (auto music = app->audio().loadSound("good_morning.mp3")) app->state().bgSound = *music;
-    }
-    if (!app->scenes().isRegistered("identify_menu"))
-      app->scenes().registerScene("identify_menu",
-                                  [a = app.get()] { return std::make_unique<MenuStandIn>(*a); });
+    if (options.shellMenus) useShellMenus();
+    if (!app->scenes().isRegistered("identify_menu")) standIn("identify_menu");
     shell::registerIdentifyScenes(*app);
-    if (auto clap = app->audio().loadSound("clapping.mp3")) app->state().clapping = *clap;
+    testing_support::loadClapping(*app);
     startHarness();
     attach(random());
   }

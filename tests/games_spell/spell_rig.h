@@ -17,7 +17,6 @@
 #include "engine/testing/harness.h"
 #include "games/game_random.h"
 #include "shell/app.h"
-#include "shell/app_scene.h"
 #include "shell/scene_registry.h"
 #include "tests/support/scene_rig.h"
 #include "tests/support/scripted_draws.h"
@@ -27,11 +26,6 @@ namespace spell_test {
 using games::Draw;
 
 using testing_support::TempFolder;
-
-class MenuStandIn : public shell::AppScene {
- public:
-  explicit MenuStandIn(shell::App& app) : AppScene(app) {}
-};
 
 struct RigOptions {
   bool render = false;
@@ -46,15 +40,12 @@ class Rig : public testing_support::SceneRig, public testing_support::ScriptedDr
     if (!makeApp(appOptions(options.render, options.resourceDir))) return;
     app->state().gotoLevelArr = options.levels;
     if (options.shellMenus) {
-      shell::registerShellScenes(*app);
-      if (auto music = app->audio().loadSound("good_morning.mp3")) app->state().bgSound = *music;
+      useShellMenus();
     } else {
-      for (const char* menu : {"identify_menu", "spell_menu"})
-        app->scenes().registerScene(menu,
-                                    [a = app.get()] { return std::make_unique<MenuStandIn>(*a); });
+      for (const char* menu : {"identify_menu", "spell_menu"}) standIn(menu);
     }
     shell::registerSpellScenes(*app);
-    if (auto clap = app->audio().loadSound("clapping.mp3")) app->state().clapping = *clap;
+    testing_support::loadClapping(*app);
     startHarness();
     attach(random());
   }

@@ -17,6 +17,8 @@
 #include "engine/input/hit_test.h"
 #include "engine/testing/harness.h"
 #include "shell/app.h"
+#include "shell/app_scene.h"
+#include "shell/scene_registry.h"
 
 namespace testing_support {
 
@@ -79,6 +81,17 @@ inline std::vector<double> playTimes(engine::VirtualAudio& audio, const std::str
   return out;
 }
 
+// The applause the launch menu loads for every game in a real run.
+inline void loadClapping(shell::App& app) {
+  if (auto clap = app.audio().loadSound("clapping.mp3")) app.state().clapping = *clap;
+}
+
+// A scene with nothing on it: stands in for the menu a scene under test goes back to.
+class EmptyScene : public shell::AppScene {
+ public:
+  explicit EmptyScene(shell::App& app) : AppScene(app) {}
+};
+
 class SceneRig {
  public:
   explicit SceneRig(const std::string& folderPrefix) : folder(folderPrefix) {}
@@ -99,6 +112,15 @@ class SceneRig {
   bool makeApp(const shell::AppOptions& o) {
     app = createApp(o);
     return app != nullptr;
+  }
+  // The shell's own menus, and the music they start again.
+  void useShellMenus() {
+    shell::registerShellScenes(*app);
+    if (auto music = app->audio().loadSound("good_morning.mp3")) app->state().bgSound = *music;
+  }
+  // An empty scene under `name`.
+  void standIn(const std::string& name) {
+    app->scenes().registerScene(name, [a = app.get()] { return std::make_unique<EmptyScene>(*a); });
   }
   void startHarness() { harness = std::make_unique<engine::Harness>(app->engine()); }
 
