@@ -7,6 +7,7 @@
 #include "menus_fixture.h"
 #include "signin/account_handler.h"
 #include "tests/support/local_stack.h"
+#include "tests/support/scene_rig.h"
 
 namespace {
 
@@ -103,17 +104,10 @@ TEST(PromoFromTheStack, TheFirstPollStoresTheIntervalAndShowsThePromo) {
   testing_support::LocalStack stack;
   ASSERT_TRUE(stack.ok()) << stack.error();
   const std::string dir = menus_test::makeTempDir();
-  shell::AppOptions options;
-  options.headless = true;
-  options.virtualClock = true;
-  options.virtualAudio = true;
-  options.render = false;
-  options.dataDir = dir;
-  options.resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
+  auto options = testing_support::headlessAppOptions(false, testing_support::shippedAssets(), dir);
   options.settingsJson = stack.settings();
-  auto made = shell::App::create(options);
-  ASSERT_TRUE(made) << made.error();
-  std::unique_ptr<shell::App> app = std::move(*made);
+  std::unique_ptr<shell::App> app = testing_support::createApp(options);
+  ASSERT_TRUE(app);
   {
     parse::ParseHandler& handler = app->module<signin::AccountHandler>().parseHandler();
     app->state().parseHandler = &handler;

@@ -8,6 +8,7 @@
 #include "shell/entry.h"
 #include "shell/rate_page.h"
 #include "shell/signed_in_session.h"
+#include "tests/support/scene_rig.h"
 
 namespace menus_test {
 namespace {
@@ -75,20 +76,14 @@ TEST_F(Walk, EveryScreenFromASignedInStart) {
   ASSERT_TRUE(shell::writeSignedInSession(
       {.dataDir = dataDir + "/data", .fileKey = key, .resourceDir = assets}));
 
-  shell::AppOptions options;
-  options.headless = true;
-  options.virtualClock = true;
-  options.virtualAudio = true;
+  auto options = testing_support::headlessAppOptions(true, assets, dataDir + "/data");
   // Half size: every screen is still plain to see, and the walk draws four times fewer pixels.
   options.width = 512;
   options.height = 342;
-  options.dataDir = dataDir + "/data";
-  options.resourceDir = assets;
   options.settingsJson = nlohmann::json{
       {"activationfilekey", key}, {"analyticsId", "walk"}, {"adUnitAndroid", "walk-unit"}};
-  auto made = shell::App::create(options);
-  ASSERT_TRUE(made) << made.error();
-  app = std::move(*made);
+  app = testing_support::createApp(options);
+  ASSERT_TRUE(app);
   shell::registerStandInScenes(*app);
   shell::registerShellScenes(*app);
   harness = std::make_unique<engine::Harness>(app->engine());
@@ -208,20 +203,13 @@ TEST_F(Walk, ALaunchNotificationComesAfterThePollCheck) {
     ASSERT_TRUE(folders->write("version.txt", engine::BaseDir::Documents, "2"));
     ASSERT_TRUE(folders->write("customAd.txt", engine::BaseDir::Documents, "1700000000"));
   }
-  shell::AppOptions options;
-  options.headless = true;
-  options.virtualClock = true;
-  options.virtualAudio = true;
-  options.render = false;
-  options.dataDir = dataDir;
-  options.resourceDir = assets;
+  auto options = testing_support::headlessAppOptions(false, assets, dataDir);
   options.settingsJson = nlohmann::json{{"activationfilekey", key}};
   auto n = engine::parseNotification(R"({"custom":{"queryglobals":"1"}})");
   ASSERT_TRUE(n);
   options.launchArgs.notification = *n;
-  auto made = shell::App::create(options);
-  ASSERT_TRUE(made) << made.error();
-  app = std::move(*made);
+  app = testing_support::createApp(options);
+  ASSERT_TRUE(app);
   shell::registerStandInScenes(*app);
   shell::registerShellScenes(*app);
   app->module<shell::WallClock>().setSource([] { return std::int64_t{1700000100}; });

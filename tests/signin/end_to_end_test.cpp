@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -19,6 +18,7 @@
 #include "signin/account_handler.h"
 #include "signin/user_registration.h"
 #include "tests/signin/signin_fixture.h"
+#include "tests/support/scene_rig.h"
 
 namespace signin_test {
 namespace {
@@ -48,18 +48,12 @@ class EndToEndTest : public ::testing::Test {
   void launch(const std::string& dataDir, const nlohmann::json& settingsChanges = {}) {
     harness.reset();
     app.reset();
-    shell::AppOptions options;
-    options.headless = true;
-    options.virtualClock = true;
-    options.virtualAudio = true;
-    options.render = true;
-    options.dataDir = dataDir;
-    options.resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
+    auto options =
+        testing_support::headlessAppOptions(true, testing_support::shippedAssets(), dataDir);
     options.settingsJson = outboxStack->settings();
     for (const auto& [key, value] : settingsChanges.items()) (*options.settingsJson)[key] = value;
-    auto made = shell::App::create(options);
-    ASSERT_TRUE(made) << made.error();
-    app = std::move(*made);
+    app = testing_support::createApp(options);
+    ASSERT_TRUE(app);
     shell::registerScenes(*app);
     harness = std::make_unique<engine::Harness>(app->engine());
     app->module<shell::EntryScript>().main();
@@ -68,13 +62,7 @@ class EndToEndTest : public ::testing::Test {
 
   // Frames until `done`; the engine holds its clock while a request is in flight.
   bool stepUntil(const std::function<bool()>& done, double realSeconds = 10) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      harness->step();
-      if (app->http().activeCount() > 0) app->http().wait(2);
-    }
-    return true;
+    return testing_support::stepUntil(*app, *harness, done, realSeconds);
   }
 
   std::string textOf(const std::string& name) {

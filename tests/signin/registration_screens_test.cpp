@@ -21,6 +21,7 @@
 #include "signin/account_handler.h"
 #include "signin/user_registration.h"
 #include "tests/signin/signin_fixture.h"
+#include "tests/support/scene_rig.h"
 
 extern char** environ;
 
@@ -154,17 +155,11 @@ class ScreensTest : public ::testing::Test {
     nlohmann::json settings = stack().settings();
     settings["activationfilekey"] = kFileKey;
     if (!o.tableEndpoint.empty()) settings["tableServiceEndpoint"] = o.tableEndpoint;
-    shell::AppOptions options;
-    options.headless = true;
-    options.virtualClock = true;
-    options.virtualAudio = true;
-    options.render = o.render;
-    options.dataDir = dataDir;
-    options.resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
+    auto options =
+        testing_support::headlessAppOptions(o.render, testing_support::shippedAssets(), dataDir);
     options.settingsJson = settings;
-    auto made = shell::App::create(options);
-    ASSERT_TRUE(made) << made.error();
-    app = std::move(*made);
+    app = testing_support::createApp(options);
+    ASSERT_TRUE(app);
   }
 
   void start(const ScreensOptions& o = {}) {

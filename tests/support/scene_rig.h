@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/audio/virtual/virtual_audio.h"
 #include "engine/display/stage.h"
 #include "engine/input/hit_test.h"
+#include "engine/net/http.h"
 #include "engine/testing/harness.h"
 #include "shell/app.h"
 #include "shell/app_scene.h"
@@ -79,6 +81,19 @@ inline std::vector<double> playTimes(engine::VirtualAudio& audio, const std::str
         e.path.ends_with("/" + path))
       out.push_back(e.timeMs);
   return out;
+}
+
+// Frames until `done`, `realSeconds` at the most; the engine holds its clock while a
+// request is in flight, so the answer comes in real time.
+inline bool stepUntil(shell::App& app, engine::Harness& harness, const std::function<bool()>& done,
+                      double realSeconds = 10) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    harness.step();
+    if (app.http().activeCount() > 0) app.http().wait(2);
+  }
+  return true;
 }
 
 // The applause the launch menu loads for every game in a real run.

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 #include "shell/app.h"
 #include "shell/scene_registry.h"
 #include "signin/account_handler.h"
+#include "tests/support/scene_rig.h"
 
 namespace videos_test {
 
@@ -30,17 +30,11 @@ class VideosTest : public ::testing::Test {
   void start(const nlohmann::json& settings) {
     std::string pattern = (fs::temp_directory_path() / "videos-XXXXXX").string();
     dataDir = ::mkdtemp(pattern.data()) ? pattern : "";
-    shell::AppOptions options;
-    options.headless = true;
-    options.virtualClock = true;
-    options.virtualAudio = true;
-    options.render = false;
-    options.dataDir = dataDir;
-    options.resourceDir = std::string(FENNICK_SOURCE_DIR) + "/assets";
+    auto options =
+        testing_support::headlessAppOptions(false, testing_support::shippedAssets(), dataDir);
     options.settingsJson = settings;
-    auto made = shell::App::create(options);
-    ASSERT_TRUE(made) << made.error();
-    app = std::move(*made);
+    app = testing_support::createApp(options);
+    ASSERT_TRUE(app);
     shell::registerScenes(*app);
     // The entry script would start the back-end client while it loads the records.
     app->state().parseHandler = &app->module<signin::AccountHandler>().parseHandler();
@@ -51,13 +45,7 @@ class VideosTest : public ::testing::Test {
 
   // Frames until `done`; the engine clock holds while a request is in flight.
   bool stepUntil(const std::function<bool()>& done, double realSeconds = 10) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(realSeconds);
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > end) return false;
-      harness->step();
-      if (app->http().activeCount() > 0) app->http().wait(2);
-    }
-    return true;
+    return testing_support::stepUntil(*app, *harness, done, realSeconds);
   }
   // Frames until nothing is in flight, then `ms` of engine time.
   void settle(double ms = 400) {
