@@ -3,7 +3,6 @@
 // clock and audio with a harness, and the steps, touches and sound checks every scene test uses.
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <filesystem>
@@ -21,27 +20,9 @@
 #include "shell/app.h"
 #include "shell/app_scene.h"
 #include "shell/scene_registry.h"
+#include "tests/support/temp_folder.h"
 
 namespace testing_support {
-
-// A folder of its own under the temporary folder, removed with everything in it.
-class TempFolder {
- public:
-  explicit TempFolder(const std::string& prefix = "fennick-test") {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Headless, on the virtual clock and audio, no settings.
 inline shell::AppOptions headlessAppOptions(bool render, const std::string& resourceDir,

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
-using engine::testing_support::TempDir;
+using testing_support::TempFolder;
 
 #ifdef FENNICK_APP
 struct AppRun {
@@ -21,7 +21,7 @@ struct AppRun {
   std::string out, err;
 };
 
-AppRun runApp(const TempDir& dir, const std::string& args) {
+AppRun runApp(const TempFolder& dir, const std::string& args) {
   // No display, whatever the machine has: the program must never open a window here.
   const std::string cmd = std::string("cd '") + dir.path().string() +
                           "' && env -u DISPLAY -u WAYLAND_DISPLAY '" FENNICK_APP "' " + args +
@@ -41,7 +41,7 @@ void write(const std::string& path, const std::string& text) {
 }
 
 TEST(App, HeadlessScriptRunsAndWritesScreenshots) {
-  TempDir dir;
+  TempFolder dir;
   // Records with a file key of the test's own, and nobody signed in: the sign-in page.
   write(dir / "settings.json", R"({"activationfilekey": "apptestkey-14"})");
   write(dir / "ok.script",
@@ -60,7 +60,7 @@ TEST(App, HeadlessScriptRunsAndWritesScreenshots) {
 }
 
 TEST(App, FailingScriptExitsNonZeroNamingTheLine) {
-  TempDir dir;
+  TempFolder dir;
   write(dir / "bad.script", "wait 100\nexpect-object tapped\n");
   AppRun r = runApp(dir, "--headless --data-dir data --script bad.script");
   EXPECT_NE(r.code, 0);
@@ -70,7 +70,7 @@ TEST(App, FailingScriptExitsNonZeroNamingTheLine) {
 }
 
 TEST(App, WithoutADisplayItPlaysTheSampleAndNamesTheFolder) {
-  TempDir dir;
+  TempFolder dir;
   AppRun r = runApp(dir, "");  // the test environment has no display
   ASSERT_EQ(r.code, 0) << r.err;
   const std::string mark = "screenshots in ";
@@ -84,7 +84,7 @@ TEST(App, WithoutADisplayItPlaysTheSampleAndNamesTheFolder) {
 }
 
 TEST(App, StartUpRemovesWhatInterruptedWritesLeft) {
-  TempDir dir;
+  TempFolder dir;
   namespace fs = std::filesystem;
   write(dir / "settings.json", R"({"activationfilekey": "apptestkey-14"})");
   write(dir / "ok.script", "wait 100\nexpect-object signupPage\n");
@@ -102,7 +102,7 @@ TEST(App, StartUpRemovesWhatInterruptedWritesLeft) {
 }
 
 TEST(App, AFolderGivenAsTheScriptIsRefused) {
-  TempDir dir;
+  TempFolder dir;
   std::filesystem::create_directories(dir.path() / "scripts");
   AppRun r = runApp(dir, "--headless --data-dir data --script scripts");
   EXPECT_EQ(r.code, 1);
@@ -110,7 +110,7 @@ TEST(App, AFolderGivenAsTheScriptIsRefused) {
 }
 
 TEST(App, WithoutSettingsTheFirstRunExplainsItself) {
-  TempDir dir;
+  TempFolder dir;
   // No settings file where the program looks by default.
   const char* saved = std::getenv("XDG_CONFIG_HOME");
   const std::string keep = saved ? saved : "";
@@ -130,7 +130,7 @@ TEST(App, WithoutSettingsTheFirstRunExplainsItself) {
 }
 
 TEST(App, BadCommandLineIsRefused) {
-  TempDir dir;
+  TempFolder dir;
   AppRun r = runApp(dir, "--bogus");
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find("--bogus"), std::string::npos) << r.err;

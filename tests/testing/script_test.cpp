@@ -6,12 +6,12 @@
 #include <string>
 
 #include "engine/testing/harness.h"
-#include "temp_dir.h"
+#include "tests/support/temp_folder.h"
 
 namespace engine {
 namespace {
 
-using testing_support::TempDir;
+using ::testing_support::TempFolder;
 using K = ScriptStep::Kind;
 
 TEST(ScriptParse, StepsAndTheirValues) {
@@ -86,7 +86,7 @@ TEST(ScriptParse, BadLinesAreNamed) {
 }
 
 TEST(ScriptParse, AFolderIsNoScript) {
-  TempDir dir;
+  TempFolder dir;
   auto s = loadScript(dir.path().string());  // opened, it would read as an empty script
   ASSERT_FALSE(s);
   EXPECT_NE(s.error().find("cannot read script"), std::string::npos) << s.error();
@@ -119,7 +119,7 @@ class ScriptRunTest : public ::testing::Test {
     h->scenes().gotoScene("buttons");
   }
   std::unique_ptr<Harness> h;
-  TempDir dir;
+  TempFolder dir;
 };
 
 TEST_F(ScriptRunTest, PassingScriptWritesItsScreenshot) {
