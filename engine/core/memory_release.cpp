@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -15,6 +16,8 @@
 namespace engine {
 
 namespace {
+
+std::atomic<std::uint64_t> releases{0};
 
 long residentKb() {
   std::ifstream in("/proc/self/statm");
@@ -55,6 +58,7 @@ std::vector<std::pair<unsigned long, unsigned long>> compilerCode() {
 }  // namespace
 
 MemoryReleased releaseIdleMemory() {
+  ++releases;
   MemoryReleased released;
   const long before = residentKb();
   malloc_trim(0);
@@ -67,6 +71,10 @@ MemoryReleased releaseIdleMemory() {
     madvise(reinterpret_cast<void*>(start), end - start, MADV_DONTNEED);
   released.compilerCodeKb = std::max(0L, trimmed - residentKb());
   return released;
+}
+
+std::uint64_t memoryReleaseCount() {
+  return releases;
 }
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 //   copies of the library file; dropping them costs a page fault from the page cache at the
 //   next compile.
 
+#include <cstdint>
+
 namespace engine {
 
 struct MemoryReleased {
@@ -17,5 +19,7 @@ struct MemoryReleased {
 
 // Both of the above, now; a few milliseconds.
 MemoryReleased releaseIdleMemory();
+// How many times the process has done so (tests see when it happens).
+std::uint64_t memoryReleaseCount();
 
 }  // namespace engine

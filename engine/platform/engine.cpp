@@ -106,7 +106,17 @@ Status Engine::init() {
   loop_->add(FramePhase::Timers, [this] { timers_->update(); });
   loop_->add(FramePhase::Transitions, [this] { transitions_->update(); });
   loop_->add(FramePhase::Scenes, [this] { scenes_->update(); });
-  if (renderer_) renderer_->attach(*loop_);
+  if (renderer_) {
+    renderer_->attach(*loop_);
+    // The first frame compiles most of the shaders the app draws with; then the compiler's
+    // code lies idle again.
+    // (The loop runs copies of its hooks, so the flag lives outside the lambda.)
+    loop_->add(FramePhase::Input, [this, released = std::make_shared<bool>(false)] {
+      if (*released || renderer_->stats().framesDrawn == 0) return;
+      *released = true;
+      releaseIdleMemory();
+    });
+  }
 
   // The oldest key listener, so it hears only what nothing else handled: a back key that no
   // screen takes leaves the app, as the system does on a phone.

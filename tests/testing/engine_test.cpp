@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/memory_release.h"
+
 namespace engine {
 namespace {
 
@@ -29,6 +31,20 @@ TEST(Engine, RealClockLoopEndsAfterTheExitEvent) {
   EXPECT_EQ(log, (std::vector<std::string>{"exit event", "frame after exit"}));
   EXPECT_GE(e.clock().nowMs(), 50);
   EXPECT_GT(e.frameCount(), 1u);
+}
+
+// Memory goes back once the GL context is made and once after the first frame drawn (its
+// shaders compiled), not every frame.
+TEST(Engine, MemoryGoesBackAfterSetUpAndAfterTheFirstFrame) {
+  const std::uint64_t before = memoryReleaseCount();
+  auto made = Engine::create({.headless = true, .virtualClock = true});
+  ASSERT_TRUE(made) << made.error();
+  Engine& e = **made;
+  EXPECT_EQ(memoryReleaseCount() - before, 1u);
+  e.stage().newRect(nullptr, 100, 100, 50, 50);
+  for (int f = 0; f < 10; ++f) e.runFrame();
+  EXPECT_GT(e.renderer()->stats().framesDrawn, 0u);
+  EXPECT_EQ(memoryReleaseCount() - before, 2u);
 }
 
 TEST(Engine, PhasesRunInTheirOrderEveryFrame) {
