@@ -44,8 +44,9 @@ inline TextEngine& sharedText() {
 
 class RenderTest : public ::testing::Test {
  protected:
-  void SetUpScene(int w = 1024, int h = 684) {
-    device = &deviceOfSize(w, h);
+  void SetUpScene(int w = 1024, int h = 684) { SetUpOn(deviceOfSize(w, h)); }
+  void SetUpOn(RenderDevice& d) {
+    device = &d;
     stage = std::make_unique<Stage>();
     stage->setTextMeasurer(sharedText().measurer());
     renderer = std::make_unique<Renderer>(*device, *stage, &sharedText());
