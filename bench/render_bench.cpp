@@ -8,7 +8,8 @@
 // headless), so the time includes the rasterising. Device scale 1 (1024 × 684) and 2.
 //
 // In a window (the display, or Xvfb when there is none): the app started as the program
-// starts it, for a signed-in user, so its first screen is the launch menu. First frame:
+// starts it, for a signed-in user, so its first screen is the launch menu, with the
+// machine's own sound set-up (not the disk driver the other cases get). First frame:
 // from the spawn of the process to the first frame presented that is not one flat colour;
 // peak memory: the launch menu after its decor has moved for a few seconds.
 
@@ -186,7 +187,9 @@ int runWindowSeries(const char* self, int runs) {
             .count();
     const auto run =
         bench::runProgram({self, "--window-case", data.string(), std::to_string(spawned)},
-                          {{"SDL_VIDEODRIVER", "x11"}});
+                          {{"SDL_VIDEODRIVER", "x11"},
+                           {"SDL_AUDIODRIVER", std::nullopt},
+                           {"SDL_DISKAUDIOFILE", std::nullopt}});
     std::error_code ec;
     std::filesystem::remove_all(data, ec);
     const auto nl = run.out.rfind('\n', run.out.size() >= 2 ? run.out.size() - 2 : 0);
