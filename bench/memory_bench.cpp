@@ -1,14 +1,16 @@
 // Memory per scene: the process's peak, and what a scene leaves resident once it has ended.
 //
 //  - menu: the launch menu with its decor moving for 5 s; peak and resident at the end;
-//  - trace, paint, magicPaint, puzzle, game (an Identify game): from an empty scene, one
-//    visit with a finger at work, then back to the empty scene with the visited one purged;
-//    "kept" is resident after leaving less resident before the visit.
+//  - trace, paint, magicPaint, puzzle, game (an Identify game): from the section menu page,
+//    a visit with a finger at work, then back to the menu page (which purges the visited
+//    scene); "kept" is resident after leaving less resident before the visit, "2nd heap"
+//    what a second visit adds to the heap in use (a leak shows there).
 // Beside the resident figures: the shader compiler's resident code (libLLVM, which Mesa's
 // software rasteriser loads), the heap in use and the main arena's resident pages, and the
 // picture textures and decoded picture bytes the renderer still holds after leaving.
 // Each case runs several times, each in a fresh process (so the peak is its own), headless
-// on the virtual clock; `--window` opens a real window instead (run it under xvfb-run).
+// on the virtual clock at device scale 1 and 2; `--window` opens a real window instead (run it
+// under xvfb-run), at the display's density.
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -92,6 +94,7 @@ struct Figures {
   long peakKb = 0, beforeKb = 0, inKb = 0, afterKb = 0;
   long compilerKb = 0, heapUsedKb = 0, heapResidentKb = 0;
   long textures = 0, cacheKb = 0;
+  long secondVisitHeapKb = 0;
 };
 
 // One case in this process; prints the figures as one line.
@@ -103,8 +106,6 @@ int runCase(const std::string& which, double scale, bool window) {
   auto made = bench::makeApp(o);
   if (!made) return 1;
   shell::App& app = *made;
-  app.scenes().registerScene("menu_page",
-                             [&app] { return std::make_unique<bench::EmptyScene>(app); });
   shell::registerStandInScenes(app);
   shell::registerShellScenes(app);
   shell::registerIdentifyScenes(app);
@@ -114,36 +115,47 @@ int runCase(const std::string& which, double scale, bool window) {
   engine::Renderer* renderer = app.engine().renderer();
 
   Figures f;
+  auto settled = [&] {
+    const bench::Memory m = bench::memory();
+    f.afterKb = m.residentKb;
+    f.compilerKb = m.compilerCodeKb;
+    f.heapUsedKb = m.heapUsedKb;
+    f.heapResidentKb = m.heapResidentKb;
+    if (renderer) {
+      f.textures = static_cast<long>(renderer->pictureTextureCount());
+      f.cacheKb = static_cast<long>(renderer->imageCache().bytes() / 1024);
+    }
+  };
   if (which == "menu") {
     f.beforeKb = bench::memory().residentKb;
     shell::createMainMenu(app);
-
     harness.waitMs(5000);
-    f.inKb = f.afterKb = bench::memory().residentKb;
+    f.inKb = bench::memory().residentKb;
+    settled();
   } else {
+    // From the section menu page and back to it, twice: what the second visit adds to the
+    // heap is what every visit would leak.
     app.scenes().gotoScene("menu_page");
     harness.step(2);
     f.beforeKb = bench::memory().residentKb;
-    play(which, app, harness);
-    f.inKb = bench::memory().residentKb;
-    const std::string visited = app.scenes().currentName();
-    app.scenes().gotoScene("menu_page");
-    harness.step(2);
-    app.scenes().purge(visited);
-    harness.waitMs(1000);
-  }
-  const bench::Memory m = bench::memory();
-  f.afterKb = m.residentKb;
-  f.compilerKb = m.compilerCodeKb;
-  f.heapUsedKb = m.heapUsedKb;
-  f.heapResidentKb = m.heapResidentKb;
-  if (renderer) {
-    f.textures = static_cast<long>(renderer->pictureTextureCount());
-    f.cacheKb = static_cast<long>(renderer->imageCache().bytes() / 1024);
+    for (int visit = 0; visit < 2; ++visit) {
+      play(which, app, harness);
+      if (visit == 0) f.inKb = bench::memory().residentKb;
+      const std::string visited = app.scenes().currentName();
+      app.scenes().gotoScene("menu_page");
+      harness.step(2);
+      app.scenes().purge(visited);
+      harness.waitMs(1000);
+      if (visit == 0)
+        settled();
+      else
+        f.secondVisitHeapKb = bench::memory().heapUsedKb - f.heapUsedKb;
+    }
   }
   f.peakKb = bench::peakKb();
-  std::printf("%ld %ld %ld %ld %ld %ld %ld %ld %ld\n", f.peakKb, f.beforeKb, f.inKb, f.afterKb,
-              f.compilerKb, f.heapUsedKb, f.heapResidentKb, f.textures, f.cacheKb);
+  std::printf("%ld %ld %ld %ld %ld %ld %ld %ld %ld %ld\n", f.peakKb, f.beforeKb, f.inKb, f.afterKb,
+              f.compilerKb, f.heapUsedKb, f.heapResidentKb, f.textures, f.cacheKb,
+              f.secondVisitHeapKb);
   std::error_code ec;
   std::filesystem::remove_all(data, ec);
   return 0;
@@ -157,9 +169,9 @@ bool spawnCase(const char* self, const std::string& which, double scale, bool wi
   const std::string& out = run.out;
   const auto nl = out.rfind('\n', out.size() >= 2 ? out.size() - 2 : 0);
   const std::string last = nl == std::string::npos ? out : out.substr(nl + 1);
-  return std::sscanf(last.c_str(), "%ld %ld %ld %ld %ld %ld %ld %ld %ld", &f.peakKb, &f.beforeKb,
-                     &f.inKb, &f.afterKb, &f.compilerKb, &f.heapUsedKb, &f.heapResidentKb,
-                     &f.textures, &f.cacheKb) == 9;
+  return std::sscanf(last.c_str(), "%ld %ld %ld %ld %ld %ld %ld %ld %ld %ld", &f.peakKb,
+                     &f.beforeKb, &f.inKb, &f.afterKb, &f.compilerKb, &f.heapUsedKb,
+                     &f.heapResidentKb, &f.textures, &f.cacheKb, &f.secondVisitHeapKb) == 10;
 }
 
 // Median of the runs, and with `spread` their range.
@@ -181,11 +193,13 @@ int main(int argc, char** argv) {
   const bool window = argc == 2 && std::strcmp(argv[1], "--window") == 0;
   std::printf("kB, medians of %d runs (range); %s; kept = after leaving - before the visit\n",
               kRuns, window ? "in a window" : "headless");
-  std::printf("%-10s %5s %-22s %-8s %-8s %-8s %-20s %-9s %-9s %-9s %-8s %s\n", "case", "scale",
+  std::printf("%-10s %5s %-22s %-8s %-8s %-8s %-20s %-9s %-9s %-9s %-8s %-8s %s\n", "case", "scale",
               "peak", "before", "in", "after", "kept", "compiler", "heapUsed", "heapRes",
-              "textures", "cacheKb");
+              "textures", "cacheKb", "2nd heap");
   int status = 0;
-  for (double scale : {1.0, 2.0}) {
+  // A window takes the display's own density, so only headless runs have a scale 2.
+  const std::vector<double> scales = window ? std::vector<double>{1} : std::vector<double>{1, 2};
+  for (double scale : scales) {
     for (const char* which : kCases) {
       std::vector<Figures> runs;
       for (int r = 0; r < kRuns; ++r) {
@@ -206,13 +220,14 @@ int main(int argc, char** argv) {
       };
       std::vector<long> kept;
       for (const auto& f : runs) kept.push_back(f.afterKb - f.beforeKb);
-      std::printf("%-10s %5.0f %-22s %-8s %-8s %-8s %-20s %-9s %-9s %-9s %-8s %s\n", which, scale,
-                  col(&Figures::peakKb, true).c_str(), col(&Figures::beforeKb, false).c_str(),
-                  col(&Figures::inKb, false).c_str(), col(&Figures::afterKb, false).c_str(),
-                  median(kept, true).c_str(), col(&Figures::compilerKb, false).c_str(),
-                  col(&Figures::heapUsedKb, false).c_str(),
-                  col(&Figures::heapResidentKb, false).c_str(),
-                  col(&Figures::textures, false).c_str(), col(&Figures::cacheKb, false).c_str());
+      std::printf(
+          "%-10s %5.0f %-22s %-8s %-8s %-8s %-20s %-9s %-9s %-9s %-8s %-8s %s\n", which, scale,
+          col(&Figures::peakKb, true).c_str(), col(&Figures::beforeKb, false).c_str(),
+          col(&Figures::inKb, false).c_str(), col(&Figures::afterKb, false).c_str(),
+          median(kept, true).c_str(), col(&Figures::compilerKb, false).c_str(),
+          col(&Figures::heapUsedKb, false).c_str(), col(&Figures::heapResidentKb, false).c_str(),
+          col(&Figures::textures, false).c_str(), col(&Figures::cacheKb, false).c_str(),
+          col(&Figures::secondVisitHeapKb, false).c_str());
       std::fflush(stdout);
     }
   }
