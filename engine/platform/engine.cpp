@@ -1,44 +1,22 @@
 #include "engine/platform/engine.h"
 
 #include <SDL2/SDL.h>
-#include <dlfcn.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/memory_release.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+
+#include <cstdlib>
+#endif
+
 namespace engine {
 
 namespace {
-
-// Where Mesa's drivers live: LIBGL_DRIVERS_PATH first, then the usual folders.
-std::vector<std::string> gpuDriverFolders() {
-  std::string dirs = std::getenv("LIBGL_DRIVERS_PATH") ? std::getenv("LIBGL_DRIVERS_PATH") : "";
-  dirs +=
-      ":/usr/lib/x86_64-linux-gnu/dri:/usr/lib/aarch64-linux-gnu/dri:/usr/lib64/dri:/usr/lib/dri";
-  std::vector<std::string> folders;
-  std::size_t at = 0;
-  while (at <= dirs.size()) {
-    std::size_t end = dirs.find(':', at);
-    if (end == std::string::npos) end = dirs.size();
-    if (end > at) folders.push_back(dirs.substr(at, end - at));
-    at = end + 1;
-  }
-  return folders;
-}
-
-// Loads Mesa's GL libraries and its driver (one library for every GPU, software included,
-// with LLVM behind it), never to be unloaded: `flags` beside RTLD_NOW.
-void loadGpuDriver(std::initializer_list<const char*> libs, int flags) {
-  for (const char* lib : libs) dlopen(lib, RTLD_NOW | flags);
-  for (const std::string& dir : gpuDriverFolders())
-    if (dlopen((dir + "/swrast_dri.so").c_str(), RTLD_NOW | flags)) break;
-}
 
 #if defined(__SANITIZE_ADDRESS__)
 // Leak checking runs at exit, after SDL has unloaded the GL libraries and Mesa its driver;
@@ -48,28 +26,23 @@ void keepGpuDriverLoaded() {
   static bool done = false;
   if (done) return;
   done = true;
-  loadGpuDriver(
-      {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX_mesa.so.0", "libGLdispatch.so.0"},
-      RTLD_NODELETE);
-}
-// Loaded above, in order, for the checker's sake.
-std::jthread preloadGpuDriver(bool) {
-  return {};
+  for (const char* lib :
+       {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX_mesa.so.0", "libGLdispatch.so.0"})
+    dlopen(lib, RTLD_NOW | RTLD_NODELETE);
+  std::string dirs = std::getenv("LIBGL_DRIVERS_PATH") ? std::getenv("LIBGL_DRIVERS_PATH") : "";
+  dirs +=
+      ":/usr/lib/x86_64-linux-gnu/dri:/usr/lib/aarch64-linux-gnu/dri:/usr/lib64/dri:/usr/lib/dri";
+  std::size_t at = 0;
+  while (at <= dirs.size()) {
+    std::size_t end = dirs.find(':', at);
+    if (end == std::string::npos) end = dirs.size();
+    const std::string dir = dirs.substr(at, end - at);
+    at = end + 1;
+    if (!dir.empty() && dlopen((dir + "/swrast_dri.so").c_str(), RTLD_NOW | RTLD_NODELETE)) break;
+  }
 }
 #else
 void keepGpuDriverLoaded() {}
-// The driver takes tens of milliseconds to load and relocate; loaded on a thread while the
-// text engine and the rest start, it is in memory by the time SDL asks for it, and the first
-// frame comes that much sooner. Its handles stay open: SDL keeps GL loaded for the run anyway.
-std::jthread preloadGpuDriver(bool headless) {
-  return std::jthread([headless] {
-    // A window goes through GLX, the offscreen driver through EGL.
-    if (headless)
-      loadGpuDriver({"libEGL.so.1", "libEGL_mesa.so.0"}, 0);
-    else
-      loadGpuDriver({"libGL.so.1", "libGLX_mesa.so.0"}, 0);
-  });
-}
 #endif
 
 }  // namespace
@@ -83,8 +56,6 @@ Result<std::unique_ptr<Engine>> Engine::create(const EngineOptions& options) {
 Engine::Engine(const EngineOptions& options) : options_(options) {}
 
 Status Engine::init() {
-  std::jthread driver;
-  if (options_.render) driver = preloadGpuDriver(options_.headless);
   // The mouse is its own finger; touch screens' made-up mouse events are dropped by input.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   // The Android back key arrives as a key instead of ending the activity.
@@ -114,7 +85,6 @@ Status Engine::init() {
   urlOpener_ = std::make_shared<SystemUrlOpener>();
 
   if (options_.render) {
-    if (driver.joinable()) driver.join();
     keepGpuDriverLoaded();
     RenderDeviceOptions dev;
     const double scale = options_.headless ? std::max(0.1, options_.deviceScale) : 1.0;
