@@ -69,4 +69,11 @@ SDL_BlendMode BlendModes::of(const BlendMode& m) const {
   return normal;
 }
 
+bool clearLeavesBeneath(const BlendMode& m) {
+  if (m.kind != BlendMode::Kind::Custom) return true;
+  // The source adds nothing; the factor on the destination must be one.
+  return m.dst == BlendFactor::One || m.dst == BlendFactor::OneMinusSrcAlpha ||
+         m.dst == BlendFactor::OneMinusSrcColor;
+}
+
 }  // namespace engine

@@ -19,4 +19,8 @@ struct BlendModes {
   SDL_BlendMode maskIn;
 };
 
+// Whether a clear source pixel leaves what lies beneath as it is: a picture's clear
+// margins may then be left out of its quad.
+bool clearLeavesBeneath(const BlendMode& m);
+
 }  // namespace engine

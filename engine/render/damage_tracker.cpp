@@ -168,7 +168,10 @@ void DamageTracker::walk(const DisplayObject& o, const Matrix& parent, double pa
     Hasher h = placed(o, m, a, stack);
     hashContent(h, o);
     const bool shape = CairoPainter::isShape(o.kind());
-    const Bounds local = shape ? CairoPainter::shapeBounds(o) : o.localBox();
+    const Bounds local = shape ? CairoPainter::shapeBounds(o)
+                         : o.kind() == Kind::Image && pictureBox_
+                             ? pictureBox_(static_cast<const Image&>(o))
+                             : o.localBox();
     const int margin = shape ? kShapeMargin : kImageMargin;
     std::vector<IRect> bands;
     if (!axisAligned(m) && !local.empty()) {

@@ -15,6 +15,7 @@
 // Internal to the renderer.
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -25,6 +26,7 @@
 namespace engine {
 
 class Group;
+class Image;
 
 class DamageTracker {
  public:
@@ -43,6 +45,10 @@ class DamageTracker {
   void reset();
   // The object was drawn from a texture of another scale; the next frame redraws it.
   void markUnsettled(const DisplayObject& o) { unsettled_.insert(&o); }
+
+  // The part of a picture's box that is drawn (without it, the whole box).
+  using PictureBox = std::function<Bounds(const Image&)>;
+  void setPictureBox(PictureBox box) { pictureBox_ = std::move(box); }
 
   // Whether everything the last collect() found changed is marked as decor.
   bool decorOnly() const { return decorOnly_; }
@@ -73,6 +79,7 @@ class DamageTracker {
   void damageRecord(const Record& r, bool decor);
   void damage(const IRect& r, bool decor);
 
+  PictureBox pictureBox_;
   std::unordered_map<const DisplayObject*, Record> records_;
   std::unordered_set<const DisplayObject*> unsettled_;
   std::vector<IRect> damage_;

@@ -1,5 +1,7 @@
 #include "engine/render/picture_textures.h"
 
+#include <algorithm>
+
 #include "engine/render/filters.h"
 
 namespace engine {
@@ -41,8 +43,18 @@ std::shared_ptr<ImageTexture> PictureTextures::texture(const std::string& path,
   tex->tex = textures_.upload(*px);
   if (!tex->tex) return nullptr;
   tex->opaque = true;
-  for (std::size_t i = 3; i < px->rgba.size() && tex->opaque; i += 4)
-    tex->opaque = px->rgba[i] == 255;
+  int x0 = px->width, y0 = px->height, x1 = -1, y1 = -1;
+  for (int y = 0; y < px->height; ++y)
+    for (int x = 0; x < px->width; ++x) {
+      const std::uint8_t a = px->at(x, y)[3];
+      tex->opaque = tex->opaque && a == 255;
+      if (a == 0) continue;
+      x0 = std::min(x0, x), x1 = std::max(x1, x);
+      y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  tex->ink = x1 < 0 ? IRect{}
+                    : intersect(grown(IRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1}, 1),
+                                IRect{0, 0, px->width, px->height});
   byKey_[key] = tex;
   return tex;
 }

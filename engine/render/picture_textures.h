@@ -13,6 +13,7 @@
 #include "engine/display/types.h"
 #include "engine/render/cairo_painter.h"
 #include "engine/render/failure_log.h"
+#include "engine/render/geometry.h"
 #include "engine/render/gpu_texture.h"
 #include "engine/render/image_cache.h"
 #include "engine/render/texture_factory.h"
@@ -23,7 +24,10 @@ struct ImageTexture {
   GpuTexture tex;
   std::string path;  // what the texture holds: this file through this filter
   Filter filter;
-  bool opaque = false;    // every pixel has full alpha
+  bool opaque = false;  // every pixel has full alpha
+  // The texels that hold anything, with a texel of clear margin where there is one, so
+  // smooth sampling outside it reads only clear texels.
+  IRect ink;
   CairoSurfacePtr cairo;  // made when a layer paints the picture
   std::uint64_t lastUsed = 0;
 };

@@ -117,6 +117,11 @@ Result<Pixels> Renderer::readFrame() {
   return px;
 }
 
+void Renderer::setTrimClearMargins(bool on) {
+  impl_->trimClearMargins = on;
+  forceNext_ = true;
+}
+
 PresentMode Renderer::presentMode() const {
   return impl_->presenter.mode();
 }

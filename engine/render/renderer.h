@@ -60,6 +60,9 @@ class Renderer {
   // the whole screen (to compare with).
   void setDamageTracking(bool on) { damageTracking_ = on; }
   bool damageTracking() const { return damageTracking_; }
+  // On (the default), pictures leave out the clear margins of their files where the blend
+  // lets them; off, every picture's whole box is drawn (to compare with).
+  void setTrimClearMargins(bool on);
   // Whether the last frame changed nothing or only objects marked as decor.
   bool onlyDecorMoved() const { return onlyDecorMoved_; }
   // What the last frame put on screen (RGBA at output size; the alpha means nothing where

@@ -18,7 +18,13 @@ Renderer::Impl::Impl(Renderer& s, SDL_Renderer* renderer, const TextEngine* text
       imageTextures(s.images_, textures, failures),
       sharedRasters(painter, textures, s.stats_.rasterisations),
       targetPool(textures),
-      presenter(renderer, textures.owner()) {}
+      presenter(renderer, textures.owner()) {
+  damage.setPictureBox([this](const Image& img) {
+    const auto* c = static_cast<const ObjectCache*>(img.renderCache.get());
+    const bool known = c && c->owner == id && c->image && c->filter == img.filter.get();
+    return drawnBox(img, known ? c->image.get() : nullptr);
+  });
+}
 
 ObjectCache& Renderer::Impl::cacheOf(const DisplayObject& o) {
   auto& slot = const_cast<DisplayObject&>(o).renderCache;

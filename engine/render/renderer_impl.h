@@ -106,6 +106,9 @@ struct Renderer::Impl {
     bool snap = false, replace = false;
   };
   std::optional<ImageQuad> imageQuad(const Image& img, const Matrix& m, double a);
+  // The part of a picture's box its quad covers: without the clear margins of its texture
+  // where the blend allows (the whole box until the texture is known).
+  Bounds drawnBox(const Image& img, const ImageTexture* tex, float* uv = nullptr) const;
   std::shared_ptr<ImageTexture> imageTextureOf(const Image& img, ObjectCache& c);
   cairo_surface_t* cairoImage(const DisplayObject& o);
 
@@ -157,6 +160,7 @@ struct Renderer::Impl {
   std::vector<double> scratchKey;
   std::string scratchText;
   DamageTracker damage;
+  bool trimClearMargins = true;
 };
 
 }  // namespace engine

@@ -164,6 +164,43 @@ const Case kCases[] = {
          bg->x = f == 5 ? 530 : 512;
        });
      }},
+    {"pictures with clear margins",
+     [](DamageTest& t) {
+       // Clear all round, a soft edge, then colour.
+       const std::string framed = t.writePng("framed.png", 64, 48, [](int x, int y) {
+         const int edge = std::min(std::min(x, 63 - x), std::min(y, 47 - y));
+         const float a = edge < 10 ? 0.f : edge < 13 ? (edge - 9) / 4.f : 1.f;
+         return Color{x / 63.f, 1 - y / 47.f, 0.6f, a};
+       });
+       auto bg = t.stage->newRect(nullptr, 512, 342, 1024, 684);
+       bg->fill = Paint::gradient(kBlue, kWhite);
+       auto straight = t.stage->newImage(nullptr, framed);  // pixel for pixel
+       straight->x = 200.4;
+       straight->y = 200.7;
+       auto turned = t.stage->newImage(nullptr, framed);  // smoothly sampled
+       turned->x = 400;
+       turned->y = 300;
+       turned->xScale = 2.3;
+       turned->yScale = 1.7;
+       auto part = t.stage->newImage(nullptr, framed);  // a part reaching into the margin
+       part->x = 600;
+       part->y = 400;
+       auto strict = t.stage->newImage(nullptr, framed);  // its clear pixels change the screen
+       strict->x = 750;
+       strict->y = 200;
+       strict->blendMode = BlendMode::custom(BlendFactor::One, BlendFactor::SrcAlpha);
+       return std::function<void(int)>([=](int f) {
+         straight->x = 200.4 + f * 9;
+         turned->rotation = f * 17.0;
+         turned->x = 400 + f * 3.5;
+         part->srcX = f * 3;
+         part->srcY = 4;
+         part->srcW = 30;
+         part->srcH = 30;
+         strict->y = 200 + f * 6;
+         strict->rotation = f * 5.0;
+       });
+     }},
     {"canvas drawn into, cleared and redrawn",
      [](DamageTest& t) {
        auto canvas = t.stage->newCanvas(nullptr, 400, 300);

@@ -80,6 +80,70 @@ TEST_F(DamageTest, AFrameRepaintsOnlyAroundWhatMoved) {
   EXPECT_FALSE(renderer->renderFrame());
 }
 
+// Clear all round, a soft edge, then colour.
+std::string framedPicture(DamageTest& t) {
+  return t.writePng("framed.png", 64, 48, [](int x, int y) {
+    const int edge = std::min(std::min(x, 63 - x), std::min(y, 47 - y));
+    const float a = edge < 10 ? 0.f : edge < 13 ? (edge - 9) / 4.f : 1.f;
+    return Color{x / 63.f, 1 - y / 47.f, 0.6f, a};
+  });
+}
+
+TEST_F(DamageTest, PicturesLeaveOutTheirClearMarginsWithoutChangingAPixel) {
+  const std::string framed = framedPicture(*this);
+  auto bg = stage->newRect(nullptr, 512, 342, 1024, 684);
+  bg->fill = Paint::gradient(kBlue, kWhite);
+  struct Shown {
+    double x, y, xScale, yScale, rotation;
+    BlendMode blend;
+    bool part;
+  };
+  const Shown shown[] = {
+      {100.4, 100.7, 1, 1, 0, BlendMode::normal(), false},  // pixel for pixel
+      {300, 150, 3.3, 2.1, 0, BlendMode::normal(), false},  // smoothly stretched
+      {500, 150, -2, 2, 33, BlendMode::normal(), false},    // mirrored and turned
+      {700, 150, 2, 2, 0, BlendMode::normal(), true},       // a part into the margin
+      {150, 450, 2, 2, 10, BlendMode::multiply(), false},
+      {350, 450, 2, 2, 0, BlendMode::add(), false},
+      {550, 450, 2, 2, 0, BlendMode::custom(BlendFactor::One, BlendFactor::OneMinusSrcAlpha),
+       false},
+      // Clear pixels change what is beneath: drawn whole.
+      {750, 450, 2, 2, 20, BlendMode::custom(BlendFactor::One, BlendFactor::SrcAlpha), false},
+  };
+  for (const Shown& s : shown) {
+    auto img = stage->newImage(nullptr, framed);
+    img->x = s.x, img->y = s.y, img->xScale = s.xScale, img->yScale = s.yScale;
+    img->rotation = s.rotation;
+    img->blendMode = s.blend;
+    if (s.part) img->srcX = 2, img->srcY = 5, img->srcW = 30, img->srcH = 40;
+  }
+  renderer->renderFrame();
+  const Pixels trimmed = screen();
+  renderer->setTrimClearMargins(false);
+  EXPECT_LE(largestDifference(trimmed, screen()), 1);
+}
+
+TEST_F(DamageTest, APictureMovingRepaintsOnlyAroundWhatItShows) {
+  auto img = stage->newImage(nullptr, framedPicture(*this));
+  img->x = 200, img->y = 200, img->xScale = img->yScale = 4;
+  auto repaintedByAMove = [&] {
+    // Once the frame after the first drawn with its texture has noted what it shows.
+    for (int i = 0; i < 2; ++i) {
+      img->x = img->x + 1;
+      renderer->renderFrame();
+    }
+    const auto before = renderer->stats().pixelsRepainted;
+    img->x = img->x + 1;
+    renderer->renderFrame();
+    return renderer->stats().pixelsRepainted - before;
+  };
+  const auto trimmed = repaintedByAMove();
+  renderer->setTrimClearMargins(false);
+  const auto whole = repaintedByAMove();
+  // The box is 256 × 192; what it shows is about 184 × 120 of it.
+  EXPECT_LT(trimmed, whole * 2 / 3);
+}
+
 TEST_F(DamageTest, TellsWhenOnlyDecorMoved) {
   auto swing = stage->newGroup();
   swing->isDecor = true;
