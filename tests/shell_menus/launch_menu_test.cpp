@@ -264,9 +264,11 @@ TEST_F(LaunchMenu, ALinkChainEndsOnTheActivityWithEveryMenuGone) {
 
 TEST_F(LaunchMenu, HomeSceneOpensOnReleaseAndRestartsOnlyStoppedMusic) {
   start();
+  shell::loadMusicStreams(*app);  // as the launch menu has, in a real run
   goTo("back");
   EXPECT_EQ(screens().back(), "Android Main Menu");
   EXPECT_TRUE(st().isSoundOn);  // started: it was off
+  EXPECT_TRUE(played("good_morning.mp3"));
   EXPECT_DOUBLE_EQ(harness->find("logo")->x, 190);
   const engine::Point trace = at("trace");
   harness->press(trace);
