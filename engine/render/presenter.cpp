@@ -119,7 +119,9 @@ void Presenter::choose() {
   } else if (video == "x11" && api == "opengl" &&
              !SDL_GetHintBoolean(SDL_HINT_VIDEO_X11_FORCE_EGL, SDL_FALSE)) {
     chooseGlx();
-  } else if (video == "x11" || video == "wayland" || video == "kmsdrm" || video == "android") {
+  } else if (video == "wayland" || video == "kmsdrm" || video == "android") {
+    // These always draw through EGL. (On X, OpenGL ES may come through GLX or EGL; asking
+    // the wrong one answers through a stub, so it is left to the kept texture.)
     chooseEgl();
   }
 }
