@@ -7,11 +7,10 @@
 
 #include "engine/core/log.h"
 #include "engine/core/memory_release.h"
+#include "engine/render/render_device.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
-
-#include <cstdlib>
 #endif
 
 namespace engine {
@@ -29,17 +28,8 @@ void keepGpuDriverLoaded() {
   for (const char* lib :
        {"libEGL.so.1", "libEGL_mesa.so.0", "libGL.so.1", "libGLX_mesa.so.0", "libGLdispatch.so.0"})
     dlopen(lib, RTLD_NOW | RTLD_NODELETE);
-  std::string dirs = std::getenv("LIBGL_DRIVERS_PATH") ? std::getenv("LIBGL_DRIVERS_PATH") : "";
-  dirs +=
-      ":/usr/lib/x86_64-linux-gnu/dri:/usr/lib/aarch64-linux-gnu/dri:/usr/lib64/dri:/usr/lib/dri";
-  std::size_t at = 0;
-  while (at <= dirs.size()) {
-    std::size_t end = dirs.find(':', at);
-    if (end == std::string::npos) end = dirs.size();
-    const std::string dir = dirs.substr(at, end - at);
-    at = end + 1;
-    if (!dir.empty() && dlopen((dir + "/swrast_dri.so").c_str(), RTLD_NOW | RTLD_NODELETE)) break;
-  }
+  if (auto driver = DriverPreload::findSoftwareDriver())
+    dlopen(driver->c_str(), RTLD_NOW | RTLD_NODELETE);
 }
 #else
 void keepGpuDriverLoaded() {}
@@ -63,6 +53,8 @@ Status Engine::init() {
   if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
     return Error{std::string("cannot start SDL events: ") + SDL_GetError()};
   sdlEvents_ = true;
+  // Before any other thread runs: the driver reads its environment as it loads.
+  if (options_.render) RenderDevice::setDriverEnvironment();
 
   if (options_.virtualClock) {
     auto vc = std::make_unique<VirtualClock>();
@@ -74,6 +66,9 @@ Status Engine::init() {
   timers_ = std::make_unique<Timers>(*clock_);
   loop_ = std::make_unique<FrameLoop>();
   text_ = std::make_unique<TextEngine>();
+  // The GL driver loads on a thread while fonts and video start. (Pango's font map, made
+  // above, waits for any library load in progress: it goes first.)
+  DriverPreload driver = options_.render ? DriverPreload::start() : DriverPreload{};
   stage_ = std::make_unique<Stage>();
   stage_->setTextMeasurer(text_->measurer());
   transitions_ = std::make_unique<Transitions>(*clock_, *stage_);
@@ -92,7 +87,7 @@ Status Engine::init() {
     dev.height = static_cast<int>(std::lround(options_.height * scale));
     dev.headless = options_.headless;
     dev.title = options_.title;
-    auto made = RenderDevice::create(dev);
+    auto made = RenderDevice::create(dev, std::move(driver));
     if (!made) return Error{made.error()};
     device_ = std::move(*made);
     renderer_ = std::make_unique<Renderer>(*device_, *stage_, text_.get());

@@ -27,7 +27,12 @@ void setRasteriserThreads() {
 
 }  // namespace
 
-Result<std::unique_ptr<RenderDevice>> RenderDevice::create(const RenderDeviceOptions& options) {
+void RenderDevice::setDriverEnvironment() {
+  setRasteriserThreads();
+}
+
+Result<std::unique_ptr<RenderDevice>> RenderDevice::create(const RenderDeviceOptions& options,
+                                                           DriverPreload driver) {
   std::unique_ptr<RenderDevice> dev(new RenderDevice());
   dev->headless_ = options.headless;
 
@@ -40,7 +45,8 @@ Result<std::unique_ptr<RenderDevice>> RenderDevice::create(const RenderDeviceOpt
     dev->ownsVideo_ = true;
   }
 
-  setRasteriserThreads();
+  setDriverEnvironment();
+  driver.wait();
 
   // Keeps the GL library loaded for the rest of the process (one reference is never given
   // back): loading a driver again for each window is slow, and drivers leave memory behind

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/result.h"
+#include "engine/render/driver_preload.h"
 #include "engine/render/viewport.h"
 
 namespace engine {
@@ -24,8 +25,15 @@ struct RenderDeviceOptions {
 
 class RenderDevice {
  public:
-  // Starts SDL's video subsystem if needed (and stops it again when destroyed).
-  static Result<std::unique_ptr<RenderDevice>> create(const RenderDeviceOptions& options = {});
+  // Starts SDL's video subsystem if needed (and stops it again when destroyed). A driver
+  // load started beforehand (DriverPreload) is waited for once video is up, before the GL
+  // library is loaded.
+  static Result<std::unique_ptr<RenderDevice>> create(const RenderDeviceOptions& options = {},
+                                                      DriverPreload driver = {});
+  // Sets the environment the GL driver reads (its rasteriser's threads) unless the user
+  // set it; create() does it too. Call it before other threads run, and before a
+  // DriverPreload starts.
+  static void setDriverEnvironment();
   ~RenderDevice();
   RenderDevice(const RenderDevice&) = delete;
   RenderDevice& operator=(const RenderDevice&) = delete;

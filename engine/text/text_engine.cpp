@@ -21,7 +21,6 @@ using LayoutPtr = std::unique_ptr<PangoLayout, LayoutDeleter>;
 struct TextEngine::Impl {
   PangoFontMap* fontMap = nullptr;
   PangoContext* context = nullptr;
-  bool systemFontFound = false;
 
   Impl() {
     fontMap = pango_cairo_font_map_new();
@@ -35,14 +34,19 @@ struct TextEngine::Impl {
     cairo_font_options_destroy(options);
     pango_cairo_context_set_resolution(context, 72);
     pango_context_set_round_glyph_positions(context, FALSE);
+    // Fontconfig reads its configuration on a thread of Pango's from here on; nothing waits
+    // for it until the first text is laid out.
+  }
 
+  bool hasFamily(const char* name) const {
     PangoFontFamily** families = nullptr;
     int n = 0;
     pango_font_map_list_families(fontMap, &families, &n);
-    for (int i = 0; i < n; ++i)
-      if (g_ascii_strcasecmp(pango_font_family_get_name(families[i]), "Andika") == 0)
-        systemFontFound = true;
+    bool found = false;
+    for (int i = 0; i < n && !found; ++i)
+      found = g_ascii_strcasecmp(pango_font_family_get_name(families[i]), name) == 0;
     g_free(families);
+    return found;
   }
 
   ~Impl() {
@@ -80,7 +84,7 @@ const char* TextEngine::systemFontFamilies() {
   return kSystemFamilies;
 }
 bool TextEngine::hasSystemFont() const {
-  return impl_->systemFontFound;
+  return impl_->hasFamily("Andika");
 }
 
 Size TextEngine::measure(const std::string& text, const TextStyle& style) const {
