@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -31,12 +30,10 @@ GpuTexture TextureFactory::make(Uint32 format, int access, int w, int h) {
 }
 
 GpuTexture TextureFactory::upload(const Pixels& px) {
-  GpuTexture t = make(SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
-  if (!t) return t;
-  std::vector<std::uint32_t> words(static_cast<std::size_t>(px.width) * px.height);
-  SDL_ConvertPixels(px.width, px.height, SDL_PIXELFORMAT_RGBA32, px.rgba.data(), px.width * 4,
-                    SDL_PIXELFORMAT_ARGB8888, words.data(), px.width * 4);
-  SDL_UpdateTexture(t.get(), nullptr, words.data(), px.width * 4);
+  // The texture takes the bytes in their own order: GL reads RGBA as it is, so a picture
+  // goes up without a converted copy.
+  GpuTexture t = make(SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, px.width, px.height);
+  if (t) SDL_UpdateTexture(t.get(), nullptr, px.rgba.data(), px.width * 4);
   return t;
 }
 
