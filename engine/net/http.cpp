@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <mutex>
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "engine/core/frame_loop.h"
 #include "engine/core/log.h"
+#include "engine/net/curl_library.h"
 #include "engine/storage/files.h"
 
 namespace engine {
@@ -50,11 +52,6 @@ std::string trim(std::string_view s) {
   return std::string(s);
 }
 
-void initCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 }  // namespace
 
 bool isLoopbackHttpUrl(std::string_view url) {
@@ -93,6 +90,7 @@ std::string HttpResponse::header(std::string_view name) const {
 }
 
 struct Http::Transfer {
+  const CurlLibrary* curl = nullptr;
   RequestId id = 0;
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
@@ -107,8 +105,8 @@ struct Http::Transfer {
   HttpResponse resp;
 
   ~Transfer() {
-    if (easy) curl_easy_cleanup(easy);
-    if (headerList) curl_slist_free_all(headerList);
+    if (easy) curl->easyCleanup(easy);
+    if (headerList) curl->slistFreeAll(headerList);
   }
 
   static size_t onHeader(char* data, size_t size, size_t n, void* self) {
@@ -135,7 +133,7 @@ struct Http::Transfer {
       return len;
     }
     long status = 0;
-    curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+    t->curl->easyGetinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status > 299) return len;  // an error page is not the file
     if (auto s = t->file->append(std::string_view(data, len)); !s) {
       t->fileError = s.error();
@@ -145,19 +143,29 @@ struct Http::Transfer {
   }
 };
 
-Http::Http(FrameLoop& loop) : loop_(loop) {
-  initCurlOnce();
-  multi_ = curl_multi_init();
+Http::Http(FrameLoop& loop) : Http(loop, [] { return curlLibrary(); }) {}
+
+Http::Http(FrameLoop& loop, CurlSource source) : loop_(loop), source_(std::move(source)) {
   hook_ = loop_.add(FramePhase::Network, [this] { pump(); });
 }
 
 Http::~Http() {
   loop_.remove(hook_);
   auto* multi = static_cast<CURLM*>(multi_);
-  for (auto& [id, t] : active_) curl_multi_remove_handle(multi, t->easy);
+  for (auto& [id, t] : active_) curl_->multiRemoveHandle(multi, t->easy);
   active_.clear();
   ready_.clear();
-  curl_multi_cleanup(multi);
+  if (multi) curl_->multiCleanup(multi);
+}
+
+Status Http::openCurl() {
+  if (multi_) return {};
+  auto library = source_();
+  if (!library) return Error{library.error()};
+  multi_ = (*library)->multiInit();
+  if (!multi_) return Error{"Out of memory"};
+  curl_ = *library;
+  return {};
 }
 
 RequestId Http::request(HttpRequest req, Callback done) {
@@ -185,8 +193,11 @@ RequestId Http::start(HttpRequest req, Callback done, std::string path, std::uin
   if (plain && !req.allowPlainHttp) return fail("Plain http is not allowed for this address");
   for (const auto& [name, value] : req.headers)
     if (!validHeader(name, value)) return fail("Invalid request header");
+  if (auto s = openCurl(); !s) return fail(s.error());
+  const CurlLibrary& curl = *curl_;
 
   auto t = std::make_unique<Transfer>();
+  t->curl = curl_;
   t->id = id;
   t->isDownload = !path.empty();
   t->maxBytes = maxBytes;
@@ -198,52 +209,52 @@ RequestId Http::start(HttpRequest req, Callback done, std::string path, std::uin
     if (!file) return fail("Cannot write the download: " + file.error());
     t->file.emplace(std::move(*file));
   }
-  t->easy = curl_easy_init();
+  t->easy = curl.easyInit();
   if (!t->easy) return fail("Out of memory");
   CURL* e = t->easy;
 
   // Headers exactly as given; empty entries ("Name:") stop curl from adding its own.
   for (const auto& [name, value] : q.headers) {
     const std::string line = value.empty() ? name + ";" : name + ": " + value;
-    t->headerList = curl_slist_append(t->headerList, line.c_str());
+    t->headerList = curl.slistAppend(t->headerList, line.c_str());
   }
   for (const char* own : {"Accept", "Expect", "Content-Type"})
     if (!hasHeader(q.headers, own))
-      t->headerList = curl_slist_append(t->headerList, (std::string(own) + ":").c_str());
+      t->headerList = curl.slistAppend(t->headerList, (std::string(own) + ":").c_str());
 
-  curl_easy_setopt(e, CURLOPT_URL, q.url.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, q.allowPlainHttp ? "http,https" : "https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+  curl.easySetopt(e, CURLOPT_URL, q.url.c_str());
+  curl.easySetopt(e, CURLOPT_PROTOCOLS_STR, q.allowPlainHttp ? "http,https" : "https");
+  curl.easySetopt(e, CURLOPT_FOLLOWLOCATION, 0L);
   // The path goes out as given: "." and ".." pieces of an object key are names, not steps.
-  curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
-  curl_easy_setopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1.0, q.timeoutMs)));
-  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
-  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
-  curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+  curl.easySetopt(e, CURLOPT_PATH_AS_IS, 1L);
+  curl.easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl.easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl.easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl.easySetopt(e, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+  curl.easySetopt(e, CURLOPT_HTTP_CONTENT_DECODING, 0L);
+  curl.easySetopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1.0, q.timeoutMs)));
+  curl.easySetopt(e, CURLOPT_HTTPHEADER, t->headerList);
+  curl.easySetopt(e, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+  curl.easySetopt(e, CURLOPT_HEADERDATA, t.get());
+  curl.easySetopt(e, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+  curl.easySetopt(e, CURLOPT_WRITEDATA, t.get());
+  curl.easySetopt(e, CURLOPT_PRIVATE, t.get());
   if (maxBytes < (std::uint64_t(1) << 62))
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+    curl.easySetopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
 
   const std::string& m = q.method;
   const bool sendsBody =
       m != "HEAD" && (!q.body.empty() || m == "POST" || m == "PUT" || m == "PATCH");
   if (m == "HEAD")
-    curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
+    curl.easySetopt(e, CURLOPT_NOBODY, 1L);
   else if (m != "POST" && (m != "GET" || sendsBody))
-    curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, m.c_str());
+    curl.easySetopt(e, CURLOPT_CUSTOMREQUEST, m.c_str());
   if (sendsBody) {
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(q.body.size()));
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, q.body.data());
+    curl.easySetopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(q.body.size()));
+    curl.easySetopt(e, CURLOPT_POSTFIELDS, q.body.data());
   }
 
-  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), e) != CURLM_OK)
+  if (curl.multiAddHandle(static_cast<CURLM*>(multi_), e) != CURLM_OK)
     return fail("Cannot start the request");
   t->done = std::move(done);
   active_.emplace(id, std::move(t));
@@ -252,7 +263,7 @@ RequestId Http::start(HttpRequest req, Callback done, std::string path, std::uin
 
 void Http::finish(Transfer& t, int code) {
   HttpResponse& r = t.resp;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
+  curl_->easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &r.status);
   const auto c = static_cast<CURLcode>(code);
   auto failWith = [&](std::string text) {
     r.isError = true;
@@ -267,7 +278,7 @@ void Http::finish(Transfer& t, int code) {
   } else if (c == CURLE_OPERATION_TIMEDOUT) {
     failWith(kTimeoutText);
   } else if (c != CURLE_OK) {
-    failWith(curl_easy_strerror(c));
+    failWith(curl_->easyStrerror(c));
   } else if (t.isDownload) {
     if (r.status < 200 || r.status > 299) {
       failWith("HTTP " + std::to_string(r.status));
@@ -283,23 +294,25 @@ void Http::finish(Transfer& t, int code) {
 }
 
 void Http::pump() {
-  auto* multi = static_cast<CURLM*>(multi_);
-  int running = 0;
-  curl_multi_perform(multi, &running);
-  int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
-    if (msg->msg != CURLMSG_DONE) continue;
-    Transfer* raw = nullptr;
-    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
-    const int code = msg->data.result;
-    curl_multi_remove_handle(multi, msg->easy_handle);
-    auto it = active_.find(raw->id);
-    if (it == active_.end()) continue;
-    std::unique_ptr<Transfer> t = std::move(it->second);
-    active_.erase(it);
-    finish(*t, code);
-    if (t->resp.isError) logLine("http: request failed: " + t->resp.errorText);
-    ready_.emplace(t->id, std::make_pair(std::move(t->resp), std::move(t->done)));
+  // Until a request opened libcurl there is nothing to move on, only refusals to call back.
+  if (auto* multi = static_cast<CURLM*>(multi_)) {
+    int running = 0;
+    curl_->multiPerform(multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_->multiInfoRead(multi, &left)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      Transfer* raw = nullptr;
+      curl_->easyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+      const int code = msg->data.result;
+      curl_->multiRemoveHandle(multi, msg->easy_handle);
+      auto it = active_.find(raw->id);
+      if (it == active_.end()) continue;
+      std::unique_ptr<Transfer> t = std::move(it->second);
+      active_.erase(it);
+      finish(*t, code);
+      if (t->resp.isError) logLine("http: request failed: " + t->resp.errorText);
+      ready_.emplace(t->id, std::make_pair(std::move(t->resp), std::move(t->done)));
+    }
   }
 
   // Only what ended before this point is called back now; a callback may cancel any of
@@ -317,14 +330,19 @@ void Http::pump() {
 
 void Http::wait(int maxMs) {
   if (!ready_.empty()) return;
-  curl_multi_poll(static_cast<CURLM*>(multi_), nullptr, 0, maxMs, nullptr);
+  if (!multi_) {
+    // Nothing was ever started: no transfer can wake us early.
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(0, maxMs)));
+    return;
+  }
+  curl_->multiPoll(static_cast<CURLM*>(multi_), nullptr, 0, maxMs, nullptr);
 }
 
 void Http::cancel(RequestId id) {
   ready_.erase(id);
   auto it = active_.find(id);
   if (it == active_.end()) return;
-  curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
+  curl_->multiRemoveHandle(static_cast<CURLM*>(multi_), it->second->easy);
   active_.erase(it);  // an unfinished download's temporary file goes with it
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// HTTP on libcurl's multi interface, pumped on the app thread.
+// HTTP on libcurl's multi interface, pumped on the app thread. libcurl is opened by the
+// first request (curl_library.h); when it cannot be, each request fails with the reason.
 //
 //   engine::Http http(loop);                 // pumps itself in FramePhase::Network
 //   auto id = http.request(req, [](const HttpResponse& r) { ... });
@@ -8,9 +9,9 @@
 // Every request ends with exactly one callback, unless cancelled, and callbacks run only
 // from pump(). Headers go out exactly as given: curl adds only Host (when the caller gives
 // none) and Content-Length for a body; it never adds Accept, Expect or Content-Type of its
-// own and never decompresses. The URL's path is sent as given ("." and ".." are not folded). TLS peer and host verification are always on. Plain http is
-// refused unless the request says the caller allows it (endpoints named in the settings,
-// such as the local stack).
+// own and never decompresses. The URL's path is sent as given ("." and ".." are not folded). TLS
+// peer and host verification are always on. Plain http is refused unless the request says the
+// caller allows it (endpoints named in the settings, such as the local stack).
 //
 // A timeout reaches the callback as the failure text "Unknown error", the text the calling
 // code expects from the platform it was written for; other failures carry curl's text.
@@ -24,9 +25,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/result.h"
+
 namespace engine {
 
 class FrameLoop;
+struct CurlLibrary;
 
 using RequestId = std::uint64_t;
 using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
@@ -63,7 +67,12 @@ class Http {
 
   static constexpr const char* kTimeoutText = "Unknown error";
 
+  // Where libcurl comes from, asked by each request until it gives the library.
+  using CurlSource = std::function<Result<const CurlLibrary*>()>;
+
+  // Uses the process's libcurl (curlLibrary()).
   explicit Http(FrameLoop& loop);
+  Http(FrameLoop& loop, CurlSource source);
   // Cancels everything still running; no callbacks follow.
   ~Http();
   Http(const Http&) = delete;
@@ -91,10 +100,14 @@ class Http {
 
   RequestId start(HttpRequest req, Callback done, std::string path, std::uint64_t maxBytes);
   void finish(Transfer& t, int curlCode);
+  // Opens libcurl and makes the multi handle, the first time it succeeds.
+  Status openCurl();
 
   FrameLoop& loop_;
+  CurlSource source_;
   std::uint64_t hook_ = 0;
-  void* multi_ = nullptr;  // CURLM*, kept out of this header
+  const CurlLibrary* curl_ = nullptr;  // set by the first request that could open it
+  void* multi_ = nullptr;              // CURLM*, kept out of this header
   RequestId nextId_ = 1;
   std::map<RequestId, std::unique_ptr<Transfer>> active_;
   // Ended during the current pump, waiting for their callback (cancel can still drop them).
