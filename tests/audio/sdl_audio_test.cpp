@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/sdl/mixer_library.h"
 #include "engine/core/frame_loop.h"
 #include "tests/audio/audio_test_support.h"
 
@@ -145,6 +146,23 @@ TEST(SdlAudio, FallsBackToSilenceWithoutASoundDevice) {
   // The fallback is meant to last the whole run; undo it for the tests that follow.
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+}
+
+TEST(MixerLibrary, OpensTheSystemsMixerOrSaysWhyNot) {
+  // The same library the program's own mixer calls would reach: one state between them.
+  const auto& lib = mixerLibrary();
+  ASSERT_TRUE(lib) << lib.error();
+  EXPECT_EQ((*lib)->playing, &Mix_Playing);
+
+  auto missing = openMixerLibrary("libSDL2_mixer-no-such-version.so.0");
+  ASSERT_FALSE(missing);
+  EXPECT_NE(missing.error().find("Cannot load libSDL2_mixer-no-such-version.so.0"),
+            std::string::npos)
+      << missing.error();
+  // A library that opens but is not SDL_mixer lacks its functions.
+  auto wrong = openMixerLibrary("libz.so.1");
+  ASSERT_FALSE(wrong);
+  EXPECT_NE(wrong.error().find("Cannot use libz.so.1"), std::string::npos) << wrong.error();
 }
 
 }  // namespace

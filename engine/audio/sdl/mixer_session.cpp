@@ -1,9 +1,9 @@
 #include "engine/audio/sdl/mixer_session.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/sdl/mixer_library.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -18,7 +18,7 @@ std::weak_ptr<MixerSession> gSession;
 
 Status openOutput() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Error{SDL_GetError()};
-  if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames) != 0) {
+  if (mixer().openAudio(kFrequency, MIX_DEFAULT_FORMAT, kOutputChannels, kChunkFrames) != 0) {
     std::string why = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return Error{why};
@@ -30,6 +30,7 @@ Status openOutput() {
 
 Result<std::shared_ptr<MixerSession>> MixerSession::acquire(bool silent) {
   if (auto s = gSession.lock()) return s;
+  if (const auto& library = mixerLibrary(); !library) return Error{library.error()};
 
   Status opened;
   if (silent && SDL_WasInit(SDL_INIT_AUDIO) == 0) {
@@ -50,23 +51,23 @@ Result<std::shared_ptr<MixerSession>> MixerSession::acquire(bool silent) {
   }
   // Decoders load on demand; asking up front only tells us early when one is missing.
   const int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
-  if ((Mix_Init(wanted) & wanted) != wanted) logLine("audio: " + std::string(Mix_GetError()));
+  if ((mixer().init(wanted) & wanted) != wanted) logLine("audio: " + std::string(Mix_GetError()));
 
   auto s = std::shared_ptr<MixerSession>(new MixerSession());
   const char* driver = SDL_GetCurrentAudioDriver();
   s->driver_ = driver ? driver : "";
   Uint16 format = 0;
-  Mix_QuerySpec(&s->frequency_, &format, &s->channels_);
+  mixer().querySpec(&s->frequency_, &format, &s->channels_);
   s->bytesPerSample_ = SDL_AUDIO_BITSIZE(format) / 8;
-  Mix_AllocateChannels(Audio::kChannels);
+  mixer().allocateChannels(Audio::kChannels);
   gSession = s;
   return s;
 }
 
 MixerSession::~MixerSession() {
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
-  Mix_Quit();
+  mixer().haltChannel(-1);
+  mixer().closeAudio();
+  mixer().quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -1,10 +1,9 @@
 #include "engine/audio/sdl/sdl_audio.h"
 
-#include <SDL2/SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/sdl/mixer_library.h"
 #include "engine/audio/sdl/mixer_session.h"
 #include "engine/core/log.h"
 
@@ -22,12 +21,12 @@ class SdlAudio::SdlSound final : public Sound {
   void decode() {
     if (chunk_ || bytes_.empty()) return;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes_.data(), static_cast<int>(bytes_.size()));
-    chunk_ = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    chunk_ = rw ? mixer().loadWavRw(rw, 1) : nullptr;
     if (!chunk_) logLine("cannot decode sound " + path() + ": " + Mix_GetError());
     std::vector<std::uint8_t>().swap(bytes_);
   }
   void release() {
-    if (chunk_) Mix_FreeChunk(chunk_);
+    if (chunk_) mixer().freeChunk(chunk_);
     chunk_ = nullptr;
     std::vector<std::uint8_t>().swap(bytes_);
   }
@@ -61,7 +60,8 @@ void SdlAudio::open() {
   waiting.swap(waiting_);
   for (const Waiting& w : waiting) {
     auto sound = w.sound.lock();
-    if (!sound || !sound->chunk() || Mix_PlayChannel(w.channel - 1, sound->chunk(), w.loops) < 0)
+    if (!sound || !sound->chunk() ||
+        mixer().playChannel(w.channel - 1, sound->chunk(), w.loops) < 0)
       logLine("audio: a sound asked for before the output opened cannot play");
   }
 }
@@ -82,7 +82,7 @@ Result<SoundPtr> SdlAudio::doLoad(const std::string& absolutePath) {
   if (!rw) return Error{"cannot open sound " + absolutePath + ": " + SDL_GetError()};
   std::shared_ptr<SdlSound> sound;
   if (opened_) {
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+    Mix_Chunk* chunk = mixer().loadWavRw(rw, 1);
     if (!chunk) return Error{"cannot decode sound " + absolutePath + ": " + Mix_GetError()};
     sound = std::make_shared<SdlSound>(absolutePath, chunk);
   } else {
@@ -108,26 +108,26 @@ Status SdlAudio::doPlay(Sound& sound, int channel, int loops) {
   }
   auto* chunk = static_cast<SdlSound&>(sound).chunk();
   if (!chunk) return Error{"sound is not loaded: " + sound.path()};
-  if (Mix_PlayChannel(channel - 1, chunk, loops) < 0)
+  if (mixer().playChannel(channel - 1, chunk, loops) < 0)
     return Error{"cannot play " + sound.path() + ": " + Mix_GetError()};
   return Status::success();
 }
 
 void SdlAudio::doHalt(int channel) {
   std::erase_if(waiting_, [channel](const Waiting& w) { return w.channel == channel; });
-  if (session_) Mix_HaltChannel(channel - 1);
+  if (session_) mixer().haltChannel(channel - 1);
 }
 
 bool SdlAudio::doIsPlaying(int channel) const {
   if (!opened_)
     return std::any_of(waiting_.begin(), waiting_.end(),
                        [channel](const Waiting& w) { return w.channel == channel; });
-  return session_ && Mix_Playing(channel - 1) != 0;
+  return session_ && mixer().playing(channel - 1) != 0;
 }
 
 void SdlAudio::doSetVolume(int channel, double volume) {
   if (!opened_) volumes_[static_cast<std::size_t>(channel - 1)] = volume;
-  if (session_) Mix_Volume(channel - 1, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
+  if (session_) mixer().volume(channel - 1, static_cast<int>(std::lround(volume * MIX_MAX_VOLUME)));
 }
 
 void SdlAudio::doFree(Sound& sound) {

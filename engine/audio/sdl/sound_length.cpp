@@ -1,8 +1,8 @@
 #include "engine/audio/sdl/sound_length.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_mixer.h>
 
+#include "engine/audio/sdl/mixer_library.h"
 #include "engine/audio/sdl/mixer_session.h"
 
 namespace engine {
@@ -42,11 +42,11 @@ Result<double> SoundLength::measure(const std::string& absolutePath) {
     if (!s) return Error{"cannot decode " + absolutePath + ": " + s.error()};
     session_ = *s;
   }
-  Mix_Chunk* chunk = Mix_LoadWAV(absolutePath.c_str());
+  Mix_Chunk* chunk = mixer().loadWav(absolutePath.c_str());
   if (!chunk) return Error{"cannot decode sound " + absolutePath + ": " + Mix_GetError()};
   const double frameBytes = static_cast<double>(session_->bytesPerSample()) * session_->channels();
   const double ms = chunk->alen / frameBytes / session_->frequency() * 1000.0;
-  Mix_FreeChunk(chunk);
+  mixer().freeChunk(chunk);
   return ms;
 }
 
