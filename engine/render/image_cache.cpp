@@ -43,7 +43,7 @@ Result<ImageCache::Entry> ImageCache::get(const std::string& path) {
     it->second.lastUse = ++useCounter_;
     return it->second.entry;
   }
-  auto pixels = loadImageFile(path);
+  Result<Pixels> pixels = takeOffer(path, stamp);
   if (!pixels) return Error{pixels.error()};
   Entry e;
   e.natural = {static_cast<double>(pixels->width), static_cast<double>(pixels->height)};
@@ -55,6 +55,25 @@ Result<ImageCache::Entry> ImageCache::get(const std::string& path) {
   entries_[path] = Slot{e, ++useCounter_};
   trim();
   return e;
+}
+
+Result<Pixels> ImageCache::takeOffer(const std::string& path, std::int64_t stamp) {
+  auto it = offers_.find(path);
+  if (it == offers_.end()) return decoder_(path);
+  Offer offer = std::move(it->second);
+  offers_.erase(it);
+  if (offer.stamp != stamp) return decoder_(path);
+  return std::move(offer.decoded);
+}
+
+void ImageCache::offer(const std::string& path, std::int64_t stamp, Result<Pixels> decoded) {
+  if (isMemoryName(path)) return;
+  offers_.insert_or_assign(path, Offer{stamp, std::move(decoded)});
+}
+
+bool ImageCache::holds(const std::string& path, std::int64_t stamp) const {
+  auto it = entries_.find(path);
+  return it != entries_.end() && it->second.entry.stamp == stamp;
 }
 
 void ImageCache::trim() {
@@ -116,6 +135,7 @@ void ImageCache::dropMemoryImage(const std::string& name) {
 
 void ImageCache::forget(const std::string& path) {
   sizes_.erase(path);
+  offers_.erase(path);
   auto it = entries_.find(path);
   if (it == entries_.end()) return;
   bytes_ -= sizeOf(it->second.entry);
@@ -124,6 +144,7 @@ void ImageCache::forget(const std::string& path) {
 
 void ImageCache::clear() {
   entries_.clear();
+  offers_.clear();
   sizes_.clear();
   bytes_ = 0;
 }

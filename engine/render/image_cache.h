@@ -4,6 +4,7 @@
 // Pictures made in memory (screen captures) live under "memory:" names until dropped.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,20 @@ class ImageCache {
   // What get() would check: the file's stamp (0 for a memory picture), or nothing when the
   // file or memory picture is missing.
   std::optional<std::int64_t> stamp(const std::string& path) const;
+  // Whether get() would answer without decoding: the file's pixels of this stamp are here.
+  bool holds(const std::string& path, std::int64_t stamp) const;
+
+  // How files become pixels (loadImageFile unless set). It may run on several threads at
+  // once (PictureDecoder), so it must keep to the file and its own locals.
+  using Decoder = std::function<Result<Pixels>(const std::string& path)>;
+  void setDecoder(Decoder decoder) { decoder_ = std::move(decoder); }
+  const Decoder& decoder() const { return decoder_; }
+  // A decode done elsewhere (ahead of a frame, on other threads) of the file as it was at
+  // `stamp`, pixels or error: the next get() of the file takes it instead of decoding, if
+  // the file still has that stamp; a file written since is decoded again. Offers are not
+  // kept: dropOffers() frees those nothing took.
+  void offer(const std::string& path, std::int64_t stamp, Result<Pixels> decoded);
+  void dropOffers() { offers_.clear(); }
   // Size for Stage::setImageProbe: read from the file's header where it can be (PNG and
   // JPEG), so learning a size decodes nothing.
   Stage::ImageProbe probe();
@@ -56,6 +71,8 @@ class ImageCache {
 
  private:
   void trim();
+  // The pixels of the file at `stamp`: an offer of that stamp, else a decode.
+  Result<Pixels> takeOffer(const std::string& path, std::int64_t stamp);
 
   struct Slot {
     Entry entry;
@@ -67,6 +84,12 @@ class ImageCache {
     std::int64_t stamp = 0;
   };
   std::unordered_map<std::string, Probed> sizes_;
+  struct Offer {
+    std::int64_t stamp = 0;
+    Result<Pixels> decoded;
+  };
+  std::unordered_map<std::string, Offer> offers_;
+  Decoder decoder_ = loadImageFile;
   std::size_t budget_ = kDefaultBudget;
   std::size_t bytes_ = 0;
   std::uint64_t useCounter_ = 0;

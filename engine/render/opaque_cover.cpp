@@ -17,6 +17,10 @@ bool contains(const IRect& outer, const IRect& r) {
 
 }  // namespace
 
+bool Renderer::Impl::mayCover(const Image& img, const Matrix& m, const IRect& rc) {
+  return axisAligned(m) && contains(innerRect(m.applyToBox(img.localBox())), grown(rc, 1));
+}
+
 const DisplayObject* Renderer::Impl::opaqueCover(const DisplayObject& o, const Matrix& parent,
                                                  double parentAlpha, const IRect& rc) {
   if (!o.isVisible) return nullptr;
@@ -31,10 +35,10 @@ const DisplayObject* Renderer::Impl::opaqueCover(const DisplayObject& o, const M
       if (const DisplayObject* c = opaqueCover(*child, m, a, rc)) last = c;
     return last;
   }
-  if (o.kind() != Kind::Image || !axisAligned(m)) return nullptr;
+  if (o.kind() != Kind::Image) return nullptr;
   const auto& img = static_cast<const Image&>(o);
   // The place alone first, so pictures elsewhere are not loaded for nothing.
-  if (!contains(innerRect(m.applyToBox(img.localBox())), grown(rc, 1))) return nullptr;
+  if (!mayCover(img, m, rc)) return nullptr;
   const auto q = imageQuad(img, m, a);
   if (!q || !q->replace) return nullptr;
   Bounds dev = m.applyToBox(q->box);

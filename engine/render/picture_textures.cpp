@@ -11,12 +11,28 @@ namespace {
 constexpr std::uint64_t kImageIdleFrames = 600;
 }  // namespace
 
-Result<Pixels> PictureTextures::pixels(const std::string& path, const Filter& filter) {
+std::string PictureTextures::keyOf(const std::string& path, const Filter& filter,
+                                   std::int64_t stamp) {
+  std::string key = path + '|' + std::to_string(stamp);
+  if (filter.kind != Filter::Kind::None)
+    key += '|' + std::to_string(static_cast<int>(filter.kind)) + ':' +
+           std::to_string(filter.intensity);
+  return key;
+}
+
+Result<std::shared_ptr<const Pixels>> PictureTextures::filtered(const std::string& path,
+                                                                const Filter& filter) {
   auto entry = images_.get(path);
   if (!entry) return Error{entry.error()};
-  if (filter.kind == Filter::Kind::None) return *entry->pixels;
+  if (filter.kind == Filter::Kind::None) return entry->pixels;
   const double ppu = entry->natural.width > 0 ? entry->pixels->width / entry->natural.width : 1;
-  return applyFilter(*entry->pixels, filter, ppu);
+  return std::make_shared<const Pixels>(applyFilter(*entry->pixels, filter, ppu));
+}
+
+Result<Pixels> PictureTextures::pixels(const std::string& path, const Filter& filter) {
+  auto px = filtered(path, filter);
+  if (!px) return Error{px.error()};
+  return Pixels(**px);
 }
 
 std::shared_ptr<ImageTexture> PictureTextures::texture(const std::string& path,
@@ -26,17 +42,16 @@ std::shared_ptr<ImageTexture> PictureTextures::texture(const std::string& path,
     failures_.report("img:" + path, "cannot find image " + path);
     return nullptr;
   }
-  std::string key = path + '|' + std::to_string(*stamp);
-  if (filter.kind != Filter::Kind::None)
-    key += '|' + std::to_string(static_cast<int>(filter.kind)) + ':' +
-           std::to_string(filter.intensity);
+  const std::string key = keyOf(path, filter, *stamp);
   auto it = byKey_.find(key);
   if (it != byKey_.end()) return it->second;
-  auto px = pixels(path, filter);
-  if (!px) {
-    failures_.report("img:" + path, px.error());
+  auto got = filtered(path, filter);
+  if (!got) {
+    failures_.report("img:" + path, got.error());
     return nullptr;
   }
+  // The cache's own pixels where no filter applies: uploading needs no copy.
+  const Pixels* px = got->get();
   auto tex = std::make_shared<ImageTexture>();
   tex->path = path;
   tex->filter = filter;

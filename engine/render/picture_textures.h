@@ -41,6 +41,11 @@ class PictureTextures {
   std::shared_ptr<ImageTexture> texture(const std::string& path, const Filter& filter);
   // The decoded (and filtered) picture of a file.
   Result<Pixels> pixels(const std::string& path, const Filter& filter);
+  // Whether texture() would answer without decoding: the file at `stamp` through the filter
+  // is a texture already.
+  bool holds(const std::string& path, const Filter& filter, std::int64_t stamp) const {
+    return byKey_.count(keyOf(path, filter, stamp)) != 0;
+  }
 
   // Objects left the display: the next eviction frees what nothing shows at once.
   void noteReleased() { released_ = true; }
@@ -53,6 +58,9 @@ class PictureTextures {
   std::size_t size() const { return byKey_.size(); }
 
  private:
+  Result<std::shared_ptr<const Pixels>> filtered(const std::string& path, const Filter& filter);
+  static std::string keyOf(const std::string& path, const Filter& filter, std::int64_t stamp);
+
   ImageCache& images_;
   TextureFactory& textures_;
   FailureLog& failures_;

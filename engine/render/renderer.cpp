@@ -77,6 +77,9 @@ bool Renderer::renderFrame() {
   SDL_Renderer* r = device_.renderer();
   const Presenter::Frame shown = im.presenter.begin(w, h, rects);
   const Bounds world{0, 0, static_cast<double>(w), static_cast<double>(h)};
+  // A scene's first frame meets many new pictures: decoded together, they cost about the
+  // longest one.
+  im.decodeAhead(stage_.root(), vp.matrix(), shown.rects);
   for (const IRect& rc : shown.rects) {
     im.setTarget(Impl::Target{shown.target, w, h, true, rc, world});
     // Beneath an opaque picture that covers the rectangle (a background) nothing shows.
@@ -93,6 +96,7 @@ bool Renderer::renderFrame() {
     stats_.pixelsRepainted += static_cast<std::uint64_t>(rc.area());
   }
   im.setTarget(Impl::Target{nullptr, w, h, false, {}, world});
+  images_.dropOffers();
   im.presenter.present(shown);
   // Headless, nothing paces the driver: without waiting it queues frames faster than it
   // rasterises them, and its queue grows without bound.

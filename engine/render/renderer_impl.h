@@ -10,6 +10,7 @@
 //   draw_layer.cpp      groups that only grow, painted by cairo into a layer
 //   draw_group.cpp      masked groups and clipping containers, through off-screen targets
 //   opaque_cover.cpp    finding what hides everything beneath it in a rectangle
+//   decode_ahead.cpp    decoding the new pictures a frame draws, all at once, before it draws
 //
 // Internal to the renderer.
 
@@ -32,6 +33,7 @@
 #include "engine/render/geometry.h"
 #include "engine/render/gpu_texture.h"
 #include "engine/render/object_cache.h"
+#include "engine/render/picture_decoder.h"
 #include "engine/render/picture_textures.h"
 #include "engine/render/presenter.h"
 #include "engine/render/renderer.h"
@@ -134,9 +136,30 @@ struct Renderer::Impl {
   // beneath it (a straight opaque picture drawn without blending), or null.
   const DisplayObject* opaqueCover(const DisplayObject& o, const Matrix& parent, double parentAlpha,
                                    const IRect& rc);
+  // Whether a picture's place alone covers `rc` (a pixel more on each side): where it could
+  // be what hides everything beneath.
+  static bool mayCover(const Image& img, const Matrix& m, const IRect& rc);
   // While set, the walk draws only this object, what comes after it and the groups that
   // hold it: what comes before is hidden.
   const DisplayObject* drawFrom = nullptr;
+
+  // --- pictures decoded ahead (decode_ahead.cpp) ----------------------------------------
+
+  // Decodes, on the decoder's threads, the file pictures drawing `rects` will decode, and
+  // makes their textures, so drawing finds them made. Only what drawing would decode, and
+  // nothing when that is one picture or none (drawing decodes it as before).
+  void decodeAhead(const DisplayObject& root, const Matrix& m, const std::vector<IRect>& rects);
+  // A picture the walk meets in drawing order, in a rectangle.
+  struct PictureUse {
+    const std::string* path = nullptr;  // null: the object holds its texture already
+    Filter filter;
+    bool mayCover = false;  // what comes before it might be hidden, and is not drawn
+  };
+  void findPictures(const DisplayObject& o, const Matrix& parent, double parentAlpha,
+                    const IRect& clip, const IRect& rc, bool plain, std::vector<PictureUse>& out);
+  // Whether drawing `path` through `filter` would decode the file.
+  bool needsDecode(const std::string& path, const Filter& filter);
+  PictureDecoder decoder;
 
   const std::uint64_t id;
   Renderer& self;

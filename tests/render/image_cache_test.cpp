@@ -108,5 +108,41 @@ TEST_F(ImageCacheTest, BudgetDropsLeastRecentlyUsedFilesButNotMemoryPictures) {
   EXPECT_FALSE(cache.get(mem).ok());
 }
 
+TEST_F(ImageCacheTest, AnOfferIsTakenOnlyForTheFileAsItWasDecoded) {
+  ImageCache cache;
+  int decodes = 0;
+  cache.setDecoder([&](const std::string& path) {
+    ++decodes;
+    return loadImageFile(path);
+  });
+  const std::string path = write("a.png", 4, 4, 10);
+  Pixels offered(4, 4);
+  offered.rgba[0] = 77;
+
+  // Taken as it is, pixels or error, while the file is unchanged.
+  cache.offer(path, *cache.stamp(path), offered);
+  EXPECT_EQ(cache.get(path)->pixels->at(0, 0)[0], 77);
+  cache.forget(path);
+  cache.offer(path, *cache.stamp(path), Error{"cannot load image a.png: broken"});
+  auto failed = cache.get(path);
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error(), "cannot load image a.png: broken");
+  EXPECT_EQ(decodes, 0);
+
+  // Written since the offer: decoded again, the offer gone.
+  const std::int64_t before = *cache.stamp(path);
+  write("a.png", 4, 4, 200);
+  cache.offer(path, before, offered);
+  EXPECT_EQ(cache.get(path)->pixels->at(0, 0)[0], 200);
+  EXPECT_EQ(decodes, 1);
+
+  // Offers nothing took are dropped, not kept for later.
+  cache.forget(path);
+  cache.offer(path, *cache.stamp(path), offered);
+  cache.dropOffers();
+  EXPECT_EQ(cache.get(path)->pixels->at(0, 0)[0], 200);
+  EXPECT_EQ(decodes, 2);
+}
+
 }  // namespace
 }  // namespace engine
