@@ -3,14 +3,15 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
-#include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
-#include <filesystem>
 #include <mutex>
 #include <numeric>
 #include <thread>
 #include <utility>
+
+#include "engine/render/image_size.h"
 
 namespace engine {
 
@@ -21,8 +22,22 @@ int PictureDecoder::defaultWorkers() {
 
 void PictureDecoder::decodeAll(const std::vector<std::string>& paths, const Decode& decode,
                                const Done& done) const {
-  const int threads = std::min<int>(workers_, static_cast<int>(paths.size()));
-  if (paths.size() < 2 || threads < 1) {
+  // The work of each picture is its pixels, read from the file's header.
+  std::vector<double> pixels(paths.size(), 1);
+  double total = 0, largest = 1;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    if (const auto size = imageSizeFromHeader(paths[i]))
+      pixels[i] = std::max(1.0, size->width * size->height);
+    total += pixels[i];
+    largest = std::max(largest, pixels[i]);
+  }
+  // No frame waits less than the longest decode, so threads beyond what that leaves for
+  // them to share would only cost memory (each keeps its own heap). The calling thread
+  // decodes too.
+  const double share = std::ceil(total / largest - 1e-9);
+  const int threads =
+      std::min({workers_, static_cast<int>(paths.size()) - 1, static_cast<int>(share) - 1});
+  if (threads < 1) {
     for (std::size_t i = 0; i < paths.size(); ++i) done(i, decode(paths[i]));
     return;
   }
@@ -31,26 +46,25 @@ void PictureDecoder::decodeAll(const std::vector<std::string>& paths, const Deco
   static const bool ready = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), true);
   (void)ready;
 
-  // Biggest files first, so the longest decode starts at once and the small ones fill the
-  // other threads meanwhile.
-  std::vector<std::uintmax_t> bytes(paths.size(), 0);
-  for (std::size_t i = 0; i < paths.size(); ++i) {
-    std::error_code ec;
-    const auto n = std::filesystem::file_size(paths[i], ec);
-    bytes[i] = ec ? 0 : n;
-  }
+  // The threads take the biggest first, so the longest decode starts at once; the calling
+  // thread takes the smallest, between handling what the threads hand back.
   std::vector<std::size_t> order(paths.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
   std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return bytes[a] > bytes[b]; });
+                   [&](std::size_t a, std::size_t b) { return pixels[a] > pixels[b]; });
 
-  std::atomic<std::size_t> next{0};
   std::mutex lock;
   std::condition_variable arrived;
+  std::size_t front = 0, back = order.size();  // the paths no one has taken yet
   std::deque<std::pair<std::size_t, Result<Pixels>>> results;
   auto work = [&] {
-    for (std::size_t k; (k = next.fetch_add(1)) < order.size();) {
-      const std::size_t i = order[k];
+    for (;;) {
+      std::size_t i = 0;
+      {
+        std::lock_guard<std::mutex> hold(lock);
+        if (front == back) return;
+        i = order[front++];
+      }
       Result<Pixels> px = decode(paths[i]);
       {
         std::lock_guard<std::mutex> hold(lock);
@@ -64,6 +78,12 @@ void PictureDecoder::decodeAll(const std::vector<std::string>& paths, const Deco
   for (int t = 0; t < threads; ++t) pool.emplace_back(work);
   for (std::size_t received = 0; received < paths.size(); ++received) {
     std::unique_lock<std::mutex> hold(lock);
+    if (results.empty() && front < back) {
+      const std::size_t i = order[--back];
+      hold.unlock();
+      done(i, decode(paths[i]));
+      continue;
+    }
     arrived.wait(hold, [&] { return !results.empty(); });
     auto [index, px] = std::move(results.front());
     results.pop_front();

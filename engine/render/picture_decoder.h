@@ -27,10 +27,10 @@ class PictureDecoder {
   static int defaultWorkers();
   int workers() const { return workers_; }
 
-  // Decodes every path with `decode` (called on the worker threads: it must be safe to run
-  // several at once) and calls `done` on the calling thread with each result as it comes,
-  // in no set order. Returns once every path is done. One path, or no workers: decoded
-  // here, no threads started.
+  // Decodes every path with `decode` (called on the worker threads and this one: it must be
+  // safe to run several at once) and calls `done` on the calling thread with each result as
+  // it comes, in no set order. Returns once every path is done. One path, or no workers:
+  // decoded here, no threads started.
   void decodeAll(const std::vector<std::string>& paths, const Decode& decode,
                  const Done& done) const;
 

@@ -9,6 +9,11 @@ namespace engine {
 namespace {
 // Unused picture textures are freed after this many drawn frames.
 constexpr std::uint64_t kImageIdleFrames = 600;
+
+Pixels filteredCopy(const ImageCache::Entry& entry, const Filter& filter) {
+  const double ppu = entry.natural.width > 0 ? entry.pixels->width / entry.natural.width : 1;
+  return applyFilter(*entry.pixels, filter, ppu);
+}
 }  // namespace
 
 std::string PictureTextures::keyOf(const std::string& path, const Filter& filter,
@@ -25,14 +30,14 @@ Result<std::shared_ptr<const Pixels>> PictureTextures::filtered(const std::strin
   auto entry = images_.get(path);
   if (!entry) return Error{entry.error()};
   if (filter.kind == Filter::Kind::None) return entry->pixels;
-  const double ppu = entry->natural.width > 0 ? entry->pixels->width / entry->natural.width : 1;
-  return std::make_shared<const Pixels>(applyFilter(*entry->pixels, filter, ppu));
+  return std::make_shared<const Pixels>(filteredCopy(*entry, filter));
 }
 
 Result<Pixels> PictureTextures::pixels(const std::string& path, const Filter& filter) {
-  auto px = filtered(path, filter);
-  if (!px) return Error{px.error()};
-  return Pixels(**px);
+  auto entry = images_.get(path);
+  if (!entry) return Error{entry.error()};
+  if (filter.kind == Filter::Kind::None) return *entry->pixels;
+  return filteredCopy(*entry, filter);
 }
 
 std::shared_ptr<ImageTexture> PictureTextures::texture(const std::string& path,

@@ -1,8 +1,10 @@
-// A frame's new pictures are decoded together on worker threads before it draws: each once,
+// A frame's new pictures are decoded together on several threads before it draws: each once,
 // only those it draws, failures reported as drawing reports them, files written meanwhile
 // decoded again.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -27,10 +29,13 @@ class DecodeLog {
       auto px = loadImageFile(path);
       std::function<void(const std::string&)> then;
       {
-        std::lock_guard<std::mutex> hold(lock_);
+        std::unique_lock<std::mutex> hold(lock_);
         ++counts_[path];
         threads_.insert(std::this_thread::get_id());
         then = after;
+        met_.notify_all();
+        // However the threads are scheduled, each waits (a while) for the others to come.
+        met_.wait_for(hold, std::chrono::seconds(2), [&] { return threads_.size() >= meet; });
       }
       if (then) then(path);
       return px;
@@ -40,18 +45,22 @@ class DecodeLog {
     std::lock_guard<std::mutex> hold(lock_);
     return counts_.count(path) ? counts_[path] : 0;
   }
-  bool onlyOnOtherThreads() {
+  // How many threads decoded since the last clearThreads().
+  std::size_t threads() {
     std::lock_guard<std::mutex> hold(lock_);
-    return !threads_.empty() && !threads_.count(std::this_thread::get_id());
+    return threads_.size();
   }
   void clearThreads() {
     std::lock_guard<std::mutex> hold(lock_);
     threads_.clear();
   }
-  std::function<void(const std::string&)> after;  // set before a frame, not during one
+  // Set before a frame, not during one.
+  std::function<void(const std::string&)> after;
+  std::size_t meet = 0;  // decodes wait for this many threads to decode
 
  private:
   std::mutex lock_;
+  std::condition_variable met_;
   std::map<std::string, int> counts_;
   std::set<std::thread::id> threads_;
 };
@@ -81,7 +90,7 @@ class DecodeAheadTest : public RenderTest {
   std::unique_ptr<DecodeLog> log;
 };
 
-TEST_F(DecodeAheadTest, AFramesNewPicturesAreDecodedOnceEachOffTheDrawingThread) {
+TEST_F(DecodeAheadTest, AFramesNewPicturesAreDecodedOnceEachOnSeveralThreads) {
   // Beneath the background, out of sight, out of the screen: not drawn, not decoded.
   const std::string hidden = square("hidden.png", kWhite);
   show(hidden, 300, 300);
@@ -100,8 +109,9 @@ TEST_F(DecodeAheadTest, AFramesNewPicturesAreDecodedOnceEachOffTheDrawingThread)
   for (const auto& [path, colour] : shown) show(path, x += 100, 100);
   show(shown.begin()->first, 600, 100);  // one file, two objects
 
+  log->meet = 2;
   Pixels px = frame();
-  EXPECT_TRUE(log->onlyOnOtherThreads());
+  EXPECT_GE(log->threads(), 2u);
   EXPECT_EQ(log->count(back), 1);
   x = 100;
   for (const auto& [path, colour] : shown) {
@@ -112,13 +122,15 @@ TEST_F(DecodeAheadTest, AFramesNewPicturesAreDecodedOnceEachOffTheDrawingThread)
   EXPECT_TRUE(pixelNear(px, 300, 300, {0.2f, 0.2f, 0.2f, 1}));
   for (const auto& path : {hidden, off, unseen}) EXPECT_EQ(log->count(path), 0) << path;
 
-  // Known pictures are not decoded again; one new picture alone is decoded where it is drawn.
+  // Known pictures are not decoded again; one new picture alone is decoded where it is
+  // drawn, without threads.
   log->clearThreads();
+  log->meet = 0;
   const std::string more = square("more.png", kGreen);
   show(more, 800, 500);
   px = frame();
   EXPECT_EQ(log->count(more), 1);
-  EXPECT_FALSE(log->onlyOnOtherThreads());
+  EXPECT_EQ(log->threads(), 1u);
   EXPECT_EQ(log->count(back), 1);
   EXPECT_TRUE(pixelNear(px, 800, 500, kGreen));
 }
