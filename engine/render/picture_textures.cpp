@@ -14,6 +14,29 @@ Pixels filteredCopy(const ImageCache::Entry& entry, const Filter& filter) {
   const double ppu = entry.natural.width > 0 ? entry.pixels->width / entry.natural.width : 1;
   return applyFilter(*entry.pixels, filter, ppu);
 }
+// Whether every pixel is opaque, and the box of the pixels that are not clear (grown by one
+// texel, so smooth sampling at its edge is unchanged). Each row is read from its ends
+// inwards, and only as far as the opaque test needs.
+void measureInk(const Pixels& px, ImageTexture& tex) {
+  const int w = px.width, h = px.height;
+  bool opaque = true;
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y) {
+    const std::uint8_t* alpha = px.at(0, y) + 3;
+    for (int x = 0; opaque && x < w; ++x) opaque = alpha[x * 4] == 255;
+    int left = 0;
+    while (left < w && alpha[left * 4] == 0) ++left;
+    if (left == w) continue;
+    int right = w - 1;
+    while (alpha[right * 4] == 0) --right;
+    x0 = std::min(x0, left), x1 = std::max(x1, right);
+    y0 = std::min(y0, y), y1 = y;
+  }
+  tex.opaque = opaque;
+  tex.ink = x1 < 0
+                ? IRect{}
+                : intersect(grown(IRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1}, 1), IRect{0, 0, w, h});
+}
 }  // namespace
 
 std::string PictureTextures::keyOf(const std::string& path, const Filter& filter,
@@ -62,19 +85,7 @@ std::shared_ptr<ImageTexture> PictureTextures::texture(const std::string& path,
   tex->filter = filter;
   tex->tex = textures_.upload(*px);
   if (!tex->tex) return nullptr;
-  tex->opaque = true;
-  int x0 = px->width, y0 = px->height, x1 = -1, y1 = -1;
-  for (int y = 0; y < px->height; ++y)
-    for (int x = 0; x < px->width; ++x) {
-      const std::uint8_t a = px->at(x, y)[3];
-      tex->opaque = tex->opaque && a == 255;
-      if (a == 0) continue;
-      x0 = std::min(x0, x), x1 = std::max(x1, x);
-      y0 = std::min(y0, y), y1 = std::max(y1, y);
-    }
-  tex->ink = x1 < 0 ? IRect{}
-                    : intersect(grown(IRect{x0, y0, x1 - x0 + 1, y1 - y0 + 1}, 1),
-                                IRect{0, 0, px->width, px->height});
+  measureInk(*px, *tex);
   byKey_[key] = tex;
   return tex;
 }
