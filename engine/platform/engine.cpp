@@ -93,7 +93,8 @@ Status Engine::init() {
     renderer_ = std::make_unique<Renderer>(*device_, *stage_, text_.get());
     stage_->setImageProbe(renderer_->imageProbe());
     // Making the GL context ran the shader compiler's start-up; its code now lies idle.
-    releaseIdleMemory();
+    // Given back on a thread (a few milliseconds), while the app sets up its first screen.
+    setUpRelease_ = std::thread([] { releaseIdleMemory(); });
   }
   updateViewport();
 
@@ -109,6 +110,7 @@ Status Engine::init() {
     loop_->add(FramePhase::Input, [this, released = std::make_shared<bool>(false)] {
       if (*released || renderer_->stats().framesDrawn == 0) return;
       *released = true;
+      if (setUpRelease_.joinable()) setUpRelease_.join();
       releaseIdleMemory();
     });
   }
@@ -125,6 +127,7 @@ Status Engine::init() {
 }
 
 Engine::~Engine() {
+  if (setUpRelease_.joinable()) setUpRelease_.join();
   renderer_.reset();
   device_.reset();
   scenes_.reset();

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "engine/anim/transitions.h"
 #include "engine/core/clock.h"
@@ -105,6 +106,8 @@ class Engine {
 
   EngineOptions options_;
   bool sdlEvents_ = false;
+  // Gives back what set-up left idle while the app goes on setting up (see init()).
+  std::thread setUpRelease_;
   // Members are made in this order and go in reverse: the text engine outlives the stage's
   // texts, the stage outlives everything that observes it, the renderer goes first.
   std::unique_ptr<Clock> clock_;

@@ -34,17 +34,34 @@ TEST(Engine, RealClockLoopEndsAfterTheExitEvent) {
 }
 
 // Memory goes back once the GL context is made and once after the first frame drawn (its
-// shaders compiled), not every frame.
+// shaders compiled), not every frame. The first runs beside the app's own set-up, and is
+// over by the time of the second.
 TEST(Engine, MemoryGoesBackAfterSetUpAndAfterTheFirstFrame) {
   const std::uint64_t before = memoryReleaseCount();
   auto made = Engine::create({.headless = true, .virtualClock = true});
   ASSERT_TRUE(made) << made.error();
   Engine& e = **made;
-  EXPECT_EQ(memoryReleaseCount() - before, 1u);
+  EXPECT_LE(memoryReleaseCount() - before, 1u);
   e.stage().newRect(nullptr, 100, 100, 50, 50);
   for (int f = 0; f < 10; ++f) e.runFrame();
   EXPECT_GT(e.renderer()->stats().framesDrawn, 0u);
   EXPECT_EQ(memoryReleaseCount() - before, 2u);
+  auto moving = e.stage().newRect(nullptr, 0, 0, 10, 10);
+  for (int f = 0; f < 10; ++f) {
+    moving->x = f * 5.0;
+    e.runFrame();
+  }
+  EXPECT_EQ(memoryReleaseCount() - before, 2u);
+}
+
+// An engine that goes before its first frame waits for the release it started.
+TEST(Engine, AnEngineGoneBeforeItsFirstFrameLeavesNoReleaseRunning) {
+  const std::uint64_t before = memoryReleaseCount();
+  {
+    auto made = Engine::create({.headless = true, .virtualClock = true});
+    ASSERT_TRUE(made) << made.error();
+  }
+  EXPECT_EQ(memoryReleaseCount() - before, 1u);
 }
 
 TEST(Engine, PhasesRunInTheirOrderEveryFrame) {
