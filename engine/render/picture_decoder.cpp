@@ -1,5 +1,6 @@
 #include "engine/render/picture_decoder.h"
 
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
@@ -41,9 +42,11 @@ void PictureDecoder::decodeAll(const std::vector<std::string>& paths, const Deco
     for (std::size_t i = 0; i < paths.size(); ++i) done(i, decode(paths[i]));
     return;
   }
-  // SDL_image sets up its decoders on first use without a lock: do that here, once, before
-  // any thread decodes.
-  static const bool ready = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), true);
+  // SDL_image sets up its decoders on first use without a lock, and SDL its record of the
+  // processor's features (its surfaces ask for them): do both here, once, before any thread
+  // decodes. A processor record read while another thread is still filling it in says there
+  // is no SSE2, and sound conversion, chosen from it once for the whole run, then finds none.
+  static const bool ready = (IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG), SDL_HasSSE2(), true);
   (void)ready;
 
   // The threads take the biggest first, so the longest decode starts at once; the calling
